@@ -1,0 +1,78 @@
+#include "engine/resources/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/DataError.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::filesystem::path& Root() {
+    static std::filesystem::path root = "content";
+    return root;
+}
+
+std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+void Resources::SetContentRoot(const std::filesystem::path& root) { Root() = root; }
+const std::filesystem::path& Resources::ContentRoot() { return Root(); }
+
+bool Resources::IsSafePath(const std::string& path) {
+    const char* why = nullptr;
+    if (path.empty()) why = "empty path";
+    else if (path.front() == '/') why = "absolute path";
+    else if (path.find('\\') != std::string::npos) why = "backslash in path";
+    else if (path.find(':') != std::string::npos) why = "colon in path";
+    else if (path.find('\0') != std::string::npos) why = "NUL in path";
+    else {
+        std::string segment;
+        std::istringstream ss(path);
+        while (std::getline(ss, segment, '/'))
+            if (segment == "..") { why = "\"..\" in path"; break; }
+    }
+    if (why) {
+        Log::Error("resource path refused (" + std::string(why) + "): \"" + path + "\"");
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> Resources::Find(const std::string& path, const std::string& extension) {
+    if (!IsSafePath(path)) return std::nullopt;
+    std::filesystem::path file = Root() / (path + extension);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    return file;
+}
+
+std::string Resources::LoadText(const std::string& path) {
+    if (!IsSafePath(path)) throw DataError("unsafe resource path \"" + path + "\"");
+    auto file = Find(path, ".xml");
+    if (!file) throw DataError("missing data file \"" + path + "\"");
+    auto text = ReadWhole(*file);
+    if (!text) throw DataError("unreadable data file \"" + path + "\"");
+    return *text;
+}
+
+std::optional<std::string> Resources::TryLoadText(const std::string& path) {
+    auto file = Find(path, ".xml");
+    if (!file) return std::nullopt;
+    return ReadWhole(*file);
+}
+
+std::optional<std::string> Resources::ReadFile(const std::string& relativePathWithExtension) {
+    if (!IsSafePath(relativePathWithExtension)) return std::nullopt;
+    return ReadWhole(Root() / relativePathWithExtension);
+}
+
+}  // namespace engine
