@@ -1,0 +1,5 @@
+#include "core/RemoveAllKey.h"
+
+REGISTER_COMPONENT(RemoveAllKey);
+
+void RemoveAllKey::Start() { engine::PersistentStore::DeleteAll(); }

@@ -1,0 +1,155 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Runtime.h"
+
+namespace engine {
+namespace {
+
+struct Event {
+    enum Kind { Down, Move, Up, KeyDown, KeyUp, Hover } kind;
+    int id;
+    Vector2 pos;
+    std::string key;
+};
+
+struct State {
+    std::vector<Touch> touches;
+    std::vector<Event> queue;
+    std::set<std::string> keysHeld, keysDown, keysUp;
+    Vector2 mouse{0, 0};
+    bool primaryDown = false, primaryUp = false, primaryHeld = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Touch* FindTouch(int id) {
+    for (auto& t : S().touches)
+        if (t.fingerId == id) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+const std::vector<Touch>& Input::touches() { return S().touches; }
+Touch Input::GetTouch(int index) {
+    if (index < 0 || index >= touchCount()) return Touch{};
+    return S().touches[index];
+}
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && S().primaryDown; }
+bool Input::GetMouseButton(int button) { return button == 0 && S().primaryHeld; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && S().primaryUp; }
+Vector2 Input::mousePosition() { return S().mouse; }
+
+bool Input::GetKeyDown(const std::string& name) { return S().keysDown.count(name) > 0; }
+bool Input::GetKey(const std::string& name) { return S().keysHeld.count(name) > 0; }
+bool Input::GetKeyUp(const std::string& name) { return S().keysUp.count(name) > 0; }
+
+void Input::QueuePointerDown(int id, Vector2 p) { S().queue.push_back({Event::Down, id, p, {}}); }
+void Input::QueuePointerMove(int id, Vector2 p) { S().queue.push_back({Event::Move, id, p, {}}); }
+void Input::QueuePointerUp(int id, Vector2 p) { S().queue.push_back({Event::Up, id, p, {}}); }
+void Input::QueueMouseHover(Vector2 p) { S().queue.push_back({Event::Hover, -1, p, {}}); }
+void Input::QueueKey(const std::string& name, bool down) {
+    S().queue.push_back({down ? Event::KeyDown : Event::KeyUp, 0, {}, name});
+}
+
+void Input::BeginFrame() {
+    State& s = S();
+    // Last frame's ended touches go; the rest have not moved until told so.
+    s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
+                                   [](const Touch& t) {
+                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                   }),
+                    s.touches.end());
+    for (auto& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {0, 0};
+    }
+    s.keysDown.clear();
+    s.keysUp.clear();
+    s.primaryDown = s.primaryUp = false;
+
+    std::vector<Event> deferred;
+    std::set<int> changed;  // pointers that began or ended this frame
+    std::set<std::string> keysChanged;
+    for (auto& e : s.queue) {
+        switch (e.kind) {
+            case Event::Down: {
+                if (changed.count(e.id)) { deferred.push_back(e); break; }
+                if (Touch* t = FindTouch(e.id)) {
+                    // A second press without a release: treat the old touch as cancelled.
+                    Log::Warning("pointer " + std::to_string(e.id) + " pressed twice; earlier press cancelled");
+                    t->phase = TouchPhase::Canceled;
+                    deferred.push_back(e);
+                    changed.insert(e.id);
+                    break;
+                }
+                s.touches.push_back({e.id, e.pos, {0, 0}, TouchPhase::Began});
+                changed.insert(e.id);
+                if (e.id == 0) { s.primaryDown = s.primaryHeld = true; s.mouse = e.pos; }
+                break;
+            }
+            case Event::Move: {
+                Touch* t = FindTouch(e.id);
+                if (!t) {
+                    if (e.id == 0) s.mouse = e.pos;
+                    break;  // moving a pointer that is not down: nothing to track
+                }
+                if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) { deferred.push_back(e); break; }
+                t->deltaPosition += e.pos - t->position;
+                t->position = e.pos;
+                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+                if (e.id == 0) s.mouse = e.pos;
+                break;
+            }
+            case Event::Up: {
+                Touch* t = FindTouch(e.id);
+                if (!t) break;  // release without a press: ignore
+                if (changed.count(e.id)) { deferred.push_back(e); break; }
+                t->deltaPosition += e.pos - t->position;
+                t->position = e.pos;
+                t->phase = TouchPhase::Ended;
+                changed.insert(e.id);
+                if (e.id == 0) { s.primaryUp = true; s.primaryHeld = false; s.mouse = e.pos; }
+                break;
+            }
+            case Event::Hover:
+                s.mouse = e.pos;
+                break;
+            case Event::KeyDown:
+                if (keysChanged.count(e.key)) { deferred.push_back(e); break; }
+                if (!s.keysHeld.count(e.key)) s.keysDown.insert(e.key);
+                s.keysHeld.insert(e.key);
+                keysChanged.insert(e.key);
+                break;
+            case Event::KeyUp:
+                if (keysChanged.count(e.key)) { deferred.push_back(e); break; }
+                if (s.keysHeld.erase(e.key)) s.keysUp.insert(e.key);
+                keysChanged.insert(e.key);
+                break;
+        }
+    }
+    s.queue.swap(deferred);
+}
+
+void Input::Reset() { S() = State(); }
+
+namespace {
+class InputService : public Service {
+public:
+    explicit InputService(Runtime&) {}
+    const char* Name() const override { return "InputService"; }
+    void BeginFrame() override { Input::BeginFrame(); }
+};
+}  // namespace
+REGISTER_SERVICE(InputService);
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// One pointer model for mouse and touch. The left mouse button is the first
+// touch, so every touch-driven behaviour also works with a mouse. Positions
+// are pixels with the origin at the bottom left of the screen.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{0, 0};
+    Vector2 deltaPosition{0, 0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct Screen {
+    static inline int width = 1280;
+    static inline int height = 720;
+};
+
+class Input {
+public:
+    static int touchCount();
+    static Touch GetTouch(int index);  // a default Touch when index is out of range
+    static const std::vector<Touch>& touches();
+
+    // Button 0 is the primary pointer (left mouse button or first touch).
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector2 mousePosition();
+
+    // Key names as SDL writes them ("Escape", "Space", "F11", "A").
+    static bool GetKeyDown(const std::string& name);
+    static bool GetKey(const std::string& name);
+    static bool GetKeyUp(const std::string& name);
+
+    // Events from the platform layer, scripts and tests. They are applied at
+    // the start of the next frame; a press and a release of one pointer never
+    // land in the same frame, so a tap is always seen as Began, then Ended.
+    static void QueuePointerDown(int id, Vector2 position);
+    static void QueuePointerMove(int id, Vector2 position);
+    static void QueuePointerUp(int id, Vector2 position);
+    static void QueueKey(const std::string& name, bool down);
+    static void QueueMouseHover(Vector2 position);
+
+    static void BeginFrame();
+    static void Reset();
+};
+
+}  // namespace engine

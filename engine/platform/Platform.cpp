@@ -1,0 +1,87 @@
+#include "engine/platform/Platform.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+struct PlatformState {
+    std::string language;
+    bool languageSet = false;
+    NetworkReachability reach = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::vector<std::string> urls;
+    void (*opener)(const std::string&) = nullptr;
+    std::string dataPath;
+};
+PlatformState& P() {
+    static PlatformState s;
+    return s;
+}
+}  // namespace
+
+std::string Platform::LanguageFromLocale(const std::string& locale) {
+    static const std::map<std::string, std::string> names = {
+        {"en", "English"}, {"ru", "Russian"}, {"de", "German"}, {"fr", "French"}, {"es", "Spanish"},
+        {"it", "Italian"}, {"pt", "Portuguese"}, {"uk", "Ukrainian"}, {"be", "Belarusian"}, {"pl", "Polish"},
+        {"tr", "Turkish"}, {"el", "Greek"}, {"ar", "Arabic"}, {"he", "Hebrew"}, {"zh", "Chinese"},
+        {"ja", "Japanese"}, {"ko", "Korean"}, {"nl", "Dutch"}, {"sv", "Swedish"}, {"fi", "Finnish"},
+        {"cs", "Czech"}, {"hu", "Hungarian"}, {"ro", "Romanian"}, {"bg", "Bulgarian"}, {"da", "Danish"},
+        {"no", "Norwegian"}, {"nb", "Norwegian"}, {"kk", "Kazakh"}, {"ka", "Georgian"}, {"hy", "Armenian"},
+    };
+    std::string code;
+    for (char ch : locale) {
+        if (ch == '_' || ch == '.' || ch == '@' || ch == '-') break;
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    }
+    auto it = names.find(code);
+    return it == names.end() ? std::string() : it->second;
+}
+
+std::string Platform::LanguageFromEnvironment() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string name = LanguageFromLocale(v);
+        if (!name.empty()) return name;
+    }
+    return "English";
+}
+
+std::string Platform::DeviceLanguage() {
+    if (!P().languageSet) {
+        P().language = LanguageFromEnvironment();
+        P().languageSet = true;
+    }
+    return P().language;
+}
+
+void Platform::SetDeviceLanguage(const std::string& name) {
+    P().language = name;
+    P().languageSet = true;
+}
+
+NetworkReachability Platform::internetReachability() { return P().reach; }
+void Platform::SetReachability(NetworkReachability r) { P().reach = r; }
+
+void Platform::OpenURL(const std::string& url) {
+    P().urls.push_back(url);
+    Log::Info("open URL: " + url);
+    if (P().opener) P().opener(url);
+}
+
+const std::vector<std::string>& Platform::OpenedURLs() { return P().urls; }
+void Platform::SetUrlOpener(void (*opener)(const std::string&)) { P().opener = opener; }
+
+std::string Platform::DataPath() {
+    if (P().dataPath.empty()) P().dataPath = "galleys-data";
+    std::error_code ec;
+    std::filesystem::create_directories(P().dataPath, ec);
+    return P().dataPath;
+}
+
+void Platform::SetDataPath(const std::string& path) { P().dataPath = path; }
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/platform/WorkerPool.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+class Pool {
+public:
+    Pool() {
+        unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Run(); });
+    }
+    ~Pool() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+    void Push(std::function<void()> f) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            queue_.push_back(std::move(f));
+            ++pending_;
+        }
+        cv_.notify_one();
+    }
+    void WaitIdle() {
+        std::unique_lock<std::mutex> lock(m_);
+        idle_.wait(lock, [this] { return pending_ == 0; });
+    }
+    int Count() const { return static_cast<int>(threads_.size()); }
+
+private:
+    void Run() {
+        for (;;) {
+            std::function<void()> f;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_ && queue_.empty()) return;
+                f = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            try {
+                f();
+            } catch (const std::exception& e) {
+                Log::Error(std::string("worker task failed: ") + e.what());
+            } catch (...) {
+                Log::Error("worker task failed");
+            }
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                --pending_;
+            }
+            idle_.notify_all();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_, idle_;
+    std::deque<std::function<void()>> queue_;
+    std::vector<std::thread> threads_;
+    int pending_ = 0;
+    bool stop_ = false;
+};
+
+Pool& ThePool() {
+    static Pool pool;
+    return pool;
+}
+}  // namespace
+
+void WorkerPool::QueueUserWorkItem(std::function<void()> work) { ThePool().Push(std::move(work)); }
+void WorkerPool::WaitIdle() { ThePool().WaitIdle(); }
+int WorkerPool::ThreadCount() { return ThePool().Count(); }
+
+}  // namespace engine

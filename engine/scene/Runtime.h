@@ -1,0 +1,89 @@
+#pragma once
+// The running game: the active scene, the services (physics, rendering, audio,
+// UI events...) and the frame. engine/scene/Frame.cpp is the frame, in order.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+// A subsystem hooked into the frame. Every hook is optional.
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual const char* Name() const = 0;
+    virtual void BeginFrame() {}                  // step 1: gather input
+    virtual void FixedStep(float dt) {}           // step 3: after FixedUpdate of all; contacts after the step
+    virtual void AfterUpdate() {}                 // after LateUpdate (UI layout, audio volumes)
+    virtual void Render() {}                      // step 9
+    virtual void GuiBegin() {}                    // step 10: before OnGUI of all
+    virtual void GuiEnd() {}                      // step 10: after OnGUI of all
+    virtual void EndFrame() {}                    // after destruction
+    virtual void SceneUnloading(Scene& scene) {}  // before the old scene is torn down
+    virtual void SceneLoaded(Scene& scene) {}     // objects created, before Awakes
+};
+
+class Runtime {
+public:
+    explicit Runtime(bool headless = true);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* Current();
+
+    bool headless() const { return headless_; }
+    Scene& scene() { return *scene_; }
+    bool HasScene() const { return scene_ != nullptr; }
+
+    // Replaces the scene at once (start-up and tests). Runs every Awake.
+    void LoadSceneNow(const std::string& name);
+    // Takes effect after the current frame.
+    void RequestLoad(const std::string& name) { pendingLoad_ = name; }
+    const std::string& pendingLoad() const { return pendingLoad_; }
+
+    // One frame: dt is the real time since the last frame (fixed in headless runs).
+    void StepFrame(float unscaledDt);
+    long frame() const { return frame_; }
+
+    Service* AddService(std::unique_ptr<Service> service);
+    template <class T> T* GetService() const {
+        for (auto& s : services_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Services that register themselves (physics, audio, ...) are created by this.
+    using ServiceFactory = std::function<std::unique_ptr<Service>(Runtime&)>;
+    static bool RegisterServiceFactory(const char* name, ServiceFactory factory);
+    void CreateRegisteredServices();
+
+    // Called during the render step when a window exists.
+    std::function<void()> onRender;
+
+private:
+    void PerformLoad(const std::string& name);
+    void FixedSteps();
+
+    bool headless_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<Service>> services_;
+    std::string pendingLoad_;
+    double fixedAccumulator_ = 0.0;
+    long frame_ = 0;
+};
+
+#define GALLEYS_CONCAT_(a, b) a##b
+#define GALLEYS_CONCAT(a, b) GALLEYS_CONCAT_(a, b)
+// Registers a service type that every runtime creates.
+#define REGISTER_SERVICE(Type)                                                                        \
+    static const bool GALLEYS_CONCAT(service_registered_, __LINE__) =                                 \
+        ::engine::Runtime::RegisterServiceFactory(#Type, [](::engine::Runtime& rt) {                 \
+            return std::unique_ptr<::engine::Service>(new Type(rt));                                  \
+        })
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// Builds objects from scene files ("Scenes/<name>.scene.json") and templates
+// ("<path>.prefab.json"). An entry: name, tag, layer, active, position,
+// rotation (Euler degrees), scale, components [{type, ...settings}],
+// children [...], or "template": path to build that template in its place.
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+class SceneLoader {
+public:
+    // Fills the scene from its file; false (and a log line) when it is missing or broken.
+    static bool LoadInto(Scene& scene, const std::string& sceneName);
+    // Creates a template's objects under parent (no Awakes: the caller's batch runs them).
+    static GameObject* BuildTemplate(Scene& scene, const std::string& templatePath, Transform* parent);
+    static GameObject* BuildEntry(Scene& scene, const nlohmann::json& entry, Transform* parent,
+                                  const std::string& source);
+    // Parsed template file, cached for the run (content never changes while running).
+    static const nlohmann::json* LoadTemplateJson(const std::string& templatePath);
+    static void ClearCache();
+};
+
+}  // namespace engine

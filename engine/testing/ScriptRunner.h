@@ -1,0 +1,57 @@
+#pragma once
+// Scripted play: one command a line.
+//   wait N | tap X Y | tap-object NAME | click PATH | drag X1 Y1 X2 Y2 FRAMES
+//   key NAME | screenshot FILE | dump FILE | # comment
+// Tap and drag positions are pixels with the origin at the top left.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/object/GameObject.h"
+
+namespace engine::testing {
+
+class ScriptRunner {
+public:
+    // Parses the text; bad lines are logged with their number and skipped.
+    void Load(const std::string& text, const std::string& name = "script");
+    bool LoadFile(const std::string& path);
+    // Runs the commands due before the next frame.
+    void BeforeFrame();
+    bool Finished() const;
+
+    // Set by the window layer; a screenshot without a window is logged and skipped.
+    static inline std::function<bool(const std::string&)> screenshotHook;
+
+private:
+    struct Command {
+        std::string verb;
+        std::vector<std::string> args;
+        int line;
+    };
+    std::vector<Command> commands_;
+    size_t next_ = 0;
+    int waitFrames_ = 0;
+    // A drag in progress: one move per frame.
+    struct Drag {
+        Vector2 from, to;
+        int frames, done;
+    };
+    std::optional<Drag> drag_;
+    std::string name_;
+};
+
+// Where a tap on an object lands: the UI rectangle's centre, or the main
+// camera's projection of the object's position. Pixels, origin bottom left.
+std::optional<Vector2> ScreenPointOf(GameObject* object);
+// Later modules (the UI) add better locators; the first that answers wins.
+void AddScreenLocator(std::function<std::optional<Vector2>(GameObject*)> locator);
+
+// Helpers shared by scripts and the harness.
+void QueueTap(Vector2 topLeftPixels);
+bool ClickObject(const std::string& path);
+Vector2 FromTopLeft(Vector2 p);
+
+}  // namespace engine::testing
