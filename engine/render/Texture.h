@@ -1,0 +1,57 @@
+#pragma once
+// A picture in memory (RGBA8 or single-channel). The renderer uploads it when
+// first drawn and again whenever `version` changes; headless runs never do.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class TextureFormat { RGBA8, R8, RFloat };
+enum class FilterMode { Point, Bilinear };
+enum class WrapMode { Clamp, Repeat };
+
+class Texture {
+public:
+    Texture() = default;
+    Texture(int w, int h, TextureFormat f = TextureFormat::RGBA8);
+
+    int width = 0, height = 0;
+    TextureFormat format = TextureFormat::RGBA8;
+    FilterMode filterMode = FilterMode::Bilinear;
+    WrapMode wrapMode = WrapMode::Clamp;
+    std::vector<uint8_t> pixels;  // rows bottom-up; RGBA8: 4 bytes, R8: 1, RFloat: 4 (float)
+    unsigned version = 1;         // bump after changing pixels
+    std::string name;
+
+    // Renderer-owned GPU handle; 0 until uploaded.
+    mutable unsigned glHandle = 0;
+    mutable unsigned glVersion = 0;
+
+    int BytesPerPixel() const;
+    void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    void Apply() { ++version; }
+
+    // "path.png" under the content root, cached for the run; nullptr and one
+    // log line when the picture is missing or unreadable.
+    static std::shared_ptr<Texture> Load(const std::string& path);
+    // A 1x1 white texture, for untextured drawing.
+    static std::shared_ptr<Texture> White();
+    static void ClearCache();
+};
+
+// A rectangle of a texture shown as a sprite or UI image.
+struct Sprite {
+    std::shared_ptr<Texture> texture;
+    float x = 0, y = 0, w = 0, h = 0;  // pixel rectangle in the texture (bottom-left origin)
+    float pivotX = 0.5f, pivotY = 0.5f;
+    float pixelsPerUnit = 100.0f;
+    std::string name;
+
+    // The whole picture at "path" as a sprite; nullptr when it cannot be loaded.
+    static std::shared_ptr<Sprite> Load(const std::string& path, float pixelsPerUnit = 100.0f);
+    static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> t, float pixelsPerUnit = 100.0f);
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#include "engine/ui/UIDrawList.h"
+
+namespace engine {
+
+void UIDrawList::AddQuad(const std::shared_ptr<Texture>& texture, bool alphaTexture, const UIVertex q[4], bool clip,
+                         const Vector4& clipRect) {
+    if (batches.empty() || batches.back().texture != texture || batches.back().alphaTexture != alphaTexture ||
+        batches.back().clip != clip || (clip && batches.back().clipRect != clipRect)) {
+        UIDrawBatch b;
+        b.texture = texture;
+        b.alphaTexture = alphaTexture;
+        b.clip = clip;
+        b.clipRect = clipRect;
+        batches.push_back(std::move(b));
+    }
+    auto& v = batches.back().vertices;
+    v.push_back(q[0]);
+    v.push_back(q[1]);
+    v.push_back(q[2]);
+    v.push_back(q[0]);
+    v.push_back(q[2]);
+    v.push_back(q[3]);
+}
+
+}  // namespace engine
