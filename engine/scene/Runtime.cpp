@@ -57,7 +57,8 @@ Service* Runtime::AddService(std::unique_ptr<Service> service) {
 
 void Runtime::LoadSceneNow(const std::string& name) { PerformLoad(name); }
 
-void Runtime::PerformLoad(const std::string& name) {
+// By value: the name may be pendingLoad_ itself, which is cleared here.
+void Runtime::PerformLoad(std::string name) {
     pendingLoad_.clear();
     if (scene_) {
         for (auto& s : services_) s->SceneUnloading(*scene_);

@@ -66,7 +66,7 @@ public:
     std::function<void()> onRender;
 
 private:
-    void PerformLoad(const std::string& name);
+    void PerformLoad(std::string name);
     void FixedSteps();
 
     bool headless_;
