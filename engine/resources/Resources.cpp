@@ -27,7 +27,9 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
 void Resources::SetContentRoot(const std::filesystem::path& root) { Root() = root; }
 const std::filesystem::path& Resources::ContentRoot() { return Root(); }
 
-bool Resources::IsSafePath(const std::string& path) {
+namespace {
+// Why a resource path could leave the content root; nullptr when it cannot.
+const char* UnsafeReason(const std::string& path) {
     const char* why = nullptr;
     if (path.empty()) why = "empty path";
     else if (path.front() == '/') why = "absolute path";
@@ -40,6 +42,12 @@ bool Resources::IsSafePath(const std::string& path) {
         while (std::getline(ss, segment, '/'))
             if (segment == "..") { why = "\"..\" in path"; break; }
     }
+    return why;
+}
+}  // namespace
+
+bool Resources::IsSafePath(const std::string& path) {
+    const char* why = UnsafeReason(path);
     if (why) {
         Log::Error("resource path refused (" + std::string(why) + "): \"" + path + "\"");
         return false;
@@ -56,7 +64,9 @@ std::optional<std::filesystem::path> Resources::Find(const std::string& path, co
 }
 
 std::string Resources::LoadText(const std::string& path) {
-    if (!IsSafePath(path)) throw DataError("unsafe resource path \"" + path + "\"");
+    // The caller's failure boundary logs this, so it is said once.
+    if (const char* why = UnsafeReason(path))
+        throw DataError("resource path refused (" + std::string(why) + "): \"" + path + "\"");
     auto file = Find(path, ".xml");
     if (!file) throw DataError("missing data file \"" + path + "\"");
     auto text = ReadWhole(*file);

@@ -228,7 +228,7 @@ TEST(ResourcesTest, PathsThatCouldLeaveTheContentRootAreRefused) {
         engine::LogCapture log;
         EXPECT_THROW(engine::Resources::LoadText(c.path), engine::DataError) << c.path;
         EXPECT_FALSE(engine::Resources::Find(c.path, ".png").has_value()) << c.path;
-        EXPECT_EQ(log.Count(c.why), 2) << c.path;
+        EXPECT_EQ(log.Count(c.why), 1) << c.path;  // Find logs; LoadText's throw is logged by its caller
     }
     // A scene name is a content path too.
     engine::LogCapture log;
