@@ -1,0 +1,27 @@
+#pragma once
+// A push button: onPointerDown when pressed, onPointerUp when released,
+// onClick when released over the same button that took the press.
+// Listeners do not run while the button is not interactable or its canvas is hidden.
+//
+// Scene settings: those of Selectable.
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UnityEvent.h"
+
+namespace engine {
+
+class Button : public Selectable, public IPointerClickHandler {
+public:
+    UnityEvent<> onClick;
+    UnityEvent<> onPointerDown;
+    UnityEvent<> onPointerUp;
+
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+    void OnPointerClick(PointerEventData& e) override;
+    // As a real click would: refused (with a log line) when not interactable or hidden.
+    bool OnScriptedClick() override;
+    // Fires onClick at once when interactable (game code and tests).
+    void Press();
+};
+
+}  // namespace engine

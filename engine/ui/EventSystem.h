@@ -1,0 +1,66 @@
+#pragma once
+// Routes pointers to the UI. Right after input is gathered (its BeginFrame
+// runs after the input service's) it hit-tests every pointer against the
+// raycast targets of drawn canvases: the topmost wins (higher canvas order,
+// then later in the hierarchy = on top; ScrollRect viewports clip). It then
+// sends enter/exit, down, up, click (up over the object that took the down)
+// and drag (begin after a few pixels of movement; a drag taken by a parent
+// such as a ScrollRect cancels the press, so no click follows).
+// After LateUpdate it runs the layout pass; it also installs the UI draw-list
+// producer that the renderer calls.
+#include <map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+
+class Graphic;
+struct UIDrawList;
+
+class EventSystem : public Service {
+public:
+    explicit EventSystem(Runtime& runtime);
+    ~EventSystem() override;
+    const char* Name() const override { return "EventSystem"; }
+
+    void BeginFrame() override;
+    void AfterUpdate() override;
+    void SceneUnloading(Scene& scene) override;
+
+    static EventSystem* current();
+
+    // True when the pointer (-1: the mouse / first touch; else a touch's fingerId)
+    // is over a raycast target of a drawn canvas this frame.
+    static bool IsPointerOverGameObject(int pointerId = -1);
+    // The topmost UI object under a screen point (pixels, origin bottom left); nullptr when none.
+    static GameObject* RaycastTop(Vector2 screenPoint);
+    // Every raycast target under the point, topmost first.
+    static std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
+
+    // Pixels a pointer must move before a drag starts.
+    static inline float pixelDragThreshold = 10.0f;
+
+    // Builds the frame's UI batches (every drawn canvas, in order).
+    static void BuildDrawList(UIDrawList& list);
+
+    // Forgets pointer state for an object being destroyed.
+    void Forget(GameObject* go);
+
+private:
+    struct PointerState {
+        PointerEventData data;
+        bool down = false;
+        GameObject* hover = nullptr;
+    };
+    void Process();
+    void ProcessPointer(int id, Vector2 pos, bool pressed, bool released, bool held);
+    Runtime& runtime_;
+    std::map<int, PointerState> pointers_;
+    std::map<int, bool> overUi_;
+    long processedFrame_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Lays out the active children of its object in a row or a column, in
+// sibling order, inside the object's rectangle minus padding.
+//   childControlWidth/Height: the group sets the children's sizes (from their
+//     LayoutElement / Text hints, growing into free space by flexible weight);
+//     otherwise each child keeps its own size.
+//   childForceExpandWidth/Height: free space along an axis is shared out (size
+//     when controlled, spacing of positions when not); across the row axis the
+//     child fills the padded height (controlled) or is aligned by childAlignment.
+// Layout runs once a frame after LateUpdate (and on demand via ForceLayout).
+//
+// Scene settings: "padding" [left, right, top, bottom], "spacing", "childAlignment"
+// ("UpperLeft" ... "LowerRight"), "childControlWidth", "childControlHeight",
+// "childForceExpandWidth", "childForceExpandHeight" (bools; defaults false,
+// false, true, true), "reverseArrangement" bool.
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLayout.h"
+
+namespace engine {
+
+struct RectOffset {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    float horizontal() const { return left + right; }
+    float vertical() const { return top + bottom; }
+};
+
+class LayoutGroup : public Component {
+public:
+    RectOffset padding;
+    float spacing = 0;
+    TextAnchor childAlignment = TextAnchor::UpperLeft;
+    bool childControlWidth = false, childControlHeight = false;
+    bool childForceExpandWidth = true, childForceExpandHeight = true;
+    bool reverseArrangement = false;
+
+    void Deserialize(const Settings& s) override;
+
+    // Places the children now (also called by the UI's layout pass).
+    void SetLayout();
+    // Min / preferred / flexible size of the whole group along axis (0 = x, 1 = y), padding included.
+    float GetMinSize(int axis) const;
+    float GetPreferredSize(int axis) const;
+    float GetFlexibleSize(int axis) const;
+
+    // The children that take part (active, not ignoring layout), in order.
+    std::vector<RectTransform*> LayoutChildren() const;
+
+    // Lays out every active group of the scene, deepest first, then content size fitters.
+    static void LayoutAll();
+
+protected:
+    virtual bool isVertical() const = 0;
+
+private:
+    void Totals(int axis, float& min, float& pref, float& flex) const;
+    void SetAxis(int axis);
+};
+
+// A child's size hints along one axis, for a group that does or does not control it.
+struct LayoutSizes {
+    float min = 0, preferred = 0, flexible = 0;
+    static LayoutSizes Of(RectTransform* child, int axis, bool controlSize, bool forceExpand);
+};
+
+}  // namespace engine

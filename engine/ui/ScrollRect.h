@@ -1,0 +1,60 @@
+#pragma once
+// A scroll view: dragging moves `content` inside `viewport`, clamped so the
+// content never leaves the viewport's edges (no elastic overshoot). The
+// viewport clips what is drawn and touched. normalizedPosition (0, 0) shows the
+// bottom-left end of the content, (1, 1) the top-right; a vertical list starts at 1.
+//
+// Scene settings: "content" child path (default "Viewport/Content"), "viewport" child
+// path (default "Viewport", else this object), "horizontal" bool (default true),
+// "vertical" bool (default true), "scrollSensitivity" float, "inertia" bool (default false).
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/object/Component.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UnityEvent.h"
+
+namespace engine {
+
+class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    RectTransform* content = nullptr;
+    RectTransform* viewport = nullptr;
+    bool horizontal = true;
+    bool vertical = true;
+    bool inertia = false;
+    float decelerationRate = 0.135f;
+    UnityEvent<Vector2> onValueChanged;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void Deserialize(const Settings& s) override;
+
+    Vector2 normalizedPosition() const;
+    void SetNormalizedPosition(Vector2 p);
+    float horizontalNormalizedPosition() const { return normalizedPosition().x; }
+    float verticalNormalizedPosition() const { return normalizedPosition().y; }
+    void SetHorizontalNormalizedPosition(float v);
+    void SetVerticalNormalizedPosition(float v);
+    void StopMovement() { velocity_ = {0, 0}; }
+
+    // The viewport rectangle in screen pixels (also the clip rectangle).
+    Rect ViewportScreenRect() const;
+
+    void OnBeginDrag(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnEndDrag(PointerEventData& e) override;
+
+private:
+    RectTransform* ViewRect() const;
+    // Content bounds relative to the viewport, in canvas units.
+    void Bounds(Vector2& contentMin, Vector2& contentSize, Vector2& viewSize) const;
+    void Clamp();
+    std::string contentPath_, viewportPath_;
+    Vector2 velocity_{0, 0};
+    bool dragging_ = false;
+    Vector2 lastNormalized_{-1, -1};
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// An on/off switch: a click flips isOn; the checkmark graphic is shown while on.
+// onValueChanged(isOn) runs on every change (by click or by SetIsOn).
+//
+// Scene settings: Selectable's, "isOn" bool (default true), "graphic" child path of the
+// checkmark (default "Background/Checkmark" when present).
+#include <string>
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UnityEvent.h"
+
+namespace engine {
+
+class Graphic;
+
+class Toggle : public Selectable, public IPointerClickHandler {
+public:
+    bool isOn = true;
+    Graphic* graphic = nullptr;  // the checkmark
+    UnityEvent<bool> onValueChanged;
+
+    void Awake() override;
+    void Deserialize(const Settings& s) override;
+    void SetIsOn(bool value);                 // notifies when it changes
+    void SetIsOnWithoutNotify(bool value);
+
+    void OnPointerClick(PointerEventData& e) override;
+    bool OnScriptedClick() override;
+
+private:
+    void UpdateGraphic();
+    std::string graphicPath_;
+};
+
+}  // namespace engine
