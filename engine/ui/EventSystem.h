@@ -9,6 +9,7 @@
 // After LateUpdate it runs the layout pass; it also installs the UI draw-list
 // producer that the renderer calls.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -46,21 +47,20 @@ public:
     // Builds the frame's UI batches (every drawn canvas, in order).
     static void BuildDrawList(UIDrawList& list);
 
-    // Forgets pointer state for an object being destroyed.
-    void Forget(GameObject* go);
+    // Hit-tests and routes this frame's pointers now (normally done by BeginFrame).
+    void Process();
 
 private:
     struct PointerState {
         PointerEventData data;
         bool down = false;
-        GameObject* hover = nullptr;
     };
-    void Process();
-    void ProcessPointer(int id, Vector2 pos, bool pressed, bool released, bool held);
+    void ProcessTouch(int id, Vector2 pos, int phase);
+    void DropDeadObjects();
+    void SetHover(PointerState& s, GameObject* over);
     Runtime& runtime_;
     std::map<int, PointerState> pointers_;
-    std::map<int, bool> overUi_;
-    long processedFrame_ = -1;
+    std::map<int, bool> overUi_;  // per pointer id at the last processing; -1 = mouse
 };
 
 }  // namespace engine

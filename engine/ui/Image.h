@@ -25,7 +25,7 @@ public:
     std::shared_ptr<Texture> mainTexture() const override;
 
 protected:
-    void PopulateMesh(std::vector<UIVertex>& out) override;
+    void PopulateMesh(std::vector<UIVertex>& out, float pixelsPerUnit) override;
     bool NeedsRebuild() const override;
 
 private:

@@ -14,7 +14,8 @@ class Graphic;
 
 class MeshEffect : public Component {
 public:
-    // vertices: three per triangle, screen pixels, origin bottom left.
+    // vertices: three per triangle, in the graphic's local units (canvas units,
+    // relative to its pivot, y up); the graphic maps them to the screen afterwards.
     virtual void ModifyMesh(std::vector<UIVertex>& vertices) = 0;
 
     Graphic* graphic() const;

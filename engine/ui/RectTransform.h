@@ -57,6 +57,13 @@ public:
 
     // Finds or adds the object's RectTransform.
     static RectTransform* Of(GameObject* go);
+
+    // The same for any object under a canvas, with or without a RectTransform
+    // (one without is a full stretch of its parent).
+    static Rect LocalRectOf(const GameObject* go);
+    static Rect ScreenRectOf(const GameObject* go);
+    // screenPoint = offset + scale * localPoint (local: relative to the pivot, canvas units).
+    static void ScreenMapOf(const GameObject* go, Vector2& offset, Vector2& scale);
 };
 
 }  // namespace engine

@@ -42,18 +42,25 @@ public:
     // The viewport rectangle in screen pixels (also the clip rectangle).
     Rect ViewportScreenRect() const;
 
+    // Moves the content back inside the viewport (runs after each layout pass).
+    void ClampContent();
+
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
 
 private:
-    RectTransform* ViewRect() const;
-    // Content bounds relative to the viewport, in canvas units.
-    void Bounds(Vector2& contentMin, Vector2& contentSize, Vector2& viewSize) const;
-    void Clamp();
+    GameObject* ViewObject() const;
+    // Content's bounds (grown to the view's size about its pivot when smaller) and the view's, in screen pixels.
+    void Bounds(Rect& content, Rect& view) const;
+    // Screen pixels per unit of the content's anchoredPosition.
+    float ContentParentScale() const;
+    void MoveContentBy(Vector2 screenDelta);
     std::string contentPath_, viewportPath_;
     Vector2 velocity_{0, 0};
     bool dragging_ = false;
+    Vector2 dragStartPointer_{0, 0};
+    Vector2 dragStartContent_{0, 0};
     Vector2 lastNormalized_{-1, -1};
 };
 

@@ -26,11 +26,9 @@ public:
 
 protected:
     // For each vertex in [start, end): append an untouched copy at the end and
-    // turn the one in place into the shadow (moved by x, y in canvas units,
+    // turn the one in place into the shadow (moved by x, y in local units,
     // recoloured; with useGraphicAlpha its alpha is scaled by the vertex alpha).
     void ApplyShadow(std::vector<UIVertex>& verts, const Color& color, int start, int end, float x, float y);
-    // Screen pixels per canvas unit of the graphic (offsets are given in canvas units).
-    float UnitScale() const;
 };
 
 }  // namespace engine

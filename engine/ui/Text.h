@@ -42,7 +42,7 @@ public:
     bool alphaTexture() const override { return true; }
 
 protected:
-    void PopulateMesh(std::vector<UIVertex>& out) override;
+    void PopulateMesh(std::vector<UIVertex>& out, float pixelsPerUnit) override;
     bool NeedsRebuild() const override;
 
 private:

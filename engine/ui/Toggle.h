@@ -1,6 +1,7 @@
 #pragma once
 // An on/off switch: a click flips isOn; the checkmark graphic is shown while on.
-// onValueChanged(isOn) runs on every change (by click or by SetIsOn).
+// onValueChanged(isOn) runs on every change (by click or by SetIsOn); a direct
+// write to `isOn` is noticed (and notified) at the toggle's next LateUpdate.
 //
 // Scene settings: Selectable's, "isOn" bool (default true), "graphic" child path of the
 // checkmark (default "Background/Checkmark" when present).
@@ -20,6 +21,7 @@ public:
     UnityEvent<bool> onValueChanged;
 
     void Awake() override;
+    void LateUpdate() override;
     void Deserialize(const Settings& s) override;
     void SetIsOn(bool value);                 // notifies when it changes
     void SetIsOnWithoutNotify(bool value);
@@ -29,7 +31,9 @@ public:
 
 private:
     void UpdateGraphic();
+    void Sync();
     std::string graphicPath_;
+    bool shownIsOn_ = true;
 };
 
 }  // namespace engine

@@ -32,6 +32,9 @@ struct UIDrawList {
     // into the last batch when texture and clip match.
     void AddQuad(const std::shared_ptr<Texture>& texture, bool alphaTexture, const UIVertex quad[4], bool clip,
                  const Vector4& clipRect);
+    // Appends a triangle stream (three vertices a triangle), merging like AddQuad.
+    void AddTriangles(const std::shared_ptr<Texture>& texture, bool alphaTexture, const UIVertex* vertices,
+                      size_t count, bool clip, const Vector4& clipRect);
 
     // Filled in by the UI toolkit; the renderer calls it once per frame.
     static inline std::function<void(UIDrawList&)> producer;

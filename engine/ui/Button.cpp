@@ -1,0 +1,37 @@
+#include "engine/ui/Button.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Button);
+
+void Button::OnPointerDown(PointerEventData& e) {
+    if (!IsInteractable()) return;
+    Selectable::OnPointerDown(e);
+    onPointerDown.Invoke();
+}
+
+void Button::OnPointerUp(PointerEventData& e) {
+    bool wasPressed = isPressed();
+    Selectable::OnPointerUp(e);
+    if (wasPressed && IsInteractable()) onPointerUp.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+void Button::Press() {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+bool Button::OnScriptedClick() {
+    if (!AcceptScriptedClick("button")) return false;
+    onPointerDown.Invoke();
+    onPointerUp.Invoke();
+    onClick.Invoke();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/ui/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+namespace {
+constexpr int kAtlasStart = 512;
+constexpr int kAtlasMax = 4096;
+constexpr int kMaxPixelSize = 512;
+// Debian's fonts-dejavu-core, used when the content carries no font.
+constexpr const char* kSystemRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kSystemBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+std::map<std::string, std::shared_ptr<Font>>& Cache() {
+    static std::map<std::string, std::shared_ptr<Font>> c;
+    return c;
+}
+
+bool EnsureTtf() {
+    if (TTF_WasInit()) return true;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("font library failed to start: ") + TTF_GetError());
+        return false;
+    }
+    return true;
+}
+
+uint64_t Key(char32_t cp, int size, bool bold) {
+    return (static_cast<uint64_t>(cp) << 16) | (static_cast<uint64_t>(size) << 1) | (bold ? 1u : 0u);
+}
+}  // namespace
+
+struct Font::Face {
+    TTF_Font* font = nullptr;
+    bool synthBold = false;
+    ~Face() {
+        if (font && TTF_WasInit()) TTF_CloseFont(font);
+    }
+};
+
+Font::~Font() { faces_.clear(); }
+
+void Font::ClearCache() { Cache().clear(); }
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::shared_ptr<Font> font;
+    if (auto file = Resources::Find(path, ".ttf")) {
+        font.reset(new Font());
+        font->name_ = path;
+        font->regularFile_ = file->string();
+        if (auto bold = Resources::Find(path + "-Bold", ".ttf")) font->boldFile_ = bold->string();
+    } else if (path == "Font/DejaVuSans" && std::filesystem::exists(kSystemRegular)) {
+        font.reset(new Font());
+        font->name_ = path;
+        font->regularFile_ = kSystemRegular;
+        if (std::filesystem::exists(kSystemBold)) font->boldFile_ = kSystemBold;
+    } else {
+        Log::Error("missing font \"" + path + "\"");
+    }
+    if (font) {
+        font->atlas_ = std::make_shared<Texture>(kAtlasStart, kAtlasStart, TextureFormat::R8);
+        font->atlas_->name = "glyphs:" + path;
+    }
+    cache[path] = font;  // a missing font is reported once
+    return font;
+}
+
+std::shared_ptr<Font> Font::Default() { return Load("Font/DejaVuSans"); }
+
+Font::Face* Font::FaceFor(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    auto key = std::make_pair(pixelSize, bold);
+    if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
+    auto face = std::make_unique<Face>();
+    if (EnsureTtf()) {
+        const std::string& file = bold && !boldFile_.empty() ? boldFile_ : regularFile_;
+        face->font = TTF_OpenFont(file.c_str(), pixelSize);
+        if (!face->font) {
+            Log::Error("cannot open font \"" + name_ + "\": " + TTF_GetError());
+        } else {
+            TTF_SetFontKerning(face->font, 1);
+            TTF_SetFontHinting(face->font, TTF_HINTING_LIGHT);
+            if (bold && boldFile_.empty()) {
+                TTF_SetFontStyle(face->font, TTF_STYLE_BOLD);
+                face->synthBold = true;
+            }
+        }
+    }
+    Face* raw = face.get();
+    faces_[key] = std::move(face);
+    return raw;
+}
+
+float Font::Ascent(int pixelSize, bool bold) {
+    Face* f = FaceFor(pixelSize, bold);
+    return f && f->font ? static_cast<float>(TTF_FontAscent(f->font)) : pixelSize * 0.8f;
+}
+
+float Font::Descent(int pixelSize, bool bold) {
+    Face* f = FaceFor(pixelSize, bold);
+    return f && f->font ? static_cast<float>(TTF_FontDescent(f->font)) : -pixelSize * 0.2f;
+}
+
+float Font::LineHeight(int pixelSize, bool bold) {
+    Face* f = FaceFor(pixelSize, bold);
+    return f && f->font ? static_cast<float>(TTF_FontLineSkip(f->font)) : pixelSize * 1.15f;
+}
+
+float Font::Kerning(char32_t a, char32_t b, int pixelSize, bool bold) {
+    Face* f = FaceFor(pixelSize, bold);
+    if (!f || !f->font) return 0;
+    return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(f->font, a, b));
+}
+
+void Font::Grow() {
+    Texture& t = *atlas_;
+    int newW = t.width, newH = t.height * 2;
+    if (newH > kAtlasMax) return;
+    // Rows are bottom-up, so new rows go on top and existing pixels keep their coordinates.
+    t.pixels.resize(static_cast<size_t>(newW) * newH, 0);
+    t.height = newH;
+    t.Apply();
+    ++generation_;
+}
+
+bool Font::Place(int w, int h, int& x, int& y) {
+    Texture& t = *atlas_;
+    if (w + 2 > t.width) return false;
+    if (shelfX_ + w + 1 > t.width) {  // next shelf
+        shelfY_ += shelfHeight_ + 1;
+        shelfX_ = 1;
+        shelfHeight_ = 0;
+    }
+    while (shelfY_ + h + 1 > t.height) {
+        if (t.height * 2 > kAtlasMax) return false;
+        Grow();
+    }
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w + 1;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
+}
+
+const GlyphInfo* Font::GetGlyph(char32_t cp, int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    uint64_t key = Key(cp, pixelSize, bold);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.valid ? &it->second : nullptr;
+    GlyphInfo& g = glyphs_[key];
+    Face* face = FaceFor(pixelSize, bold);
+    if (!face || !face->font || cp > 0x10FFFF || !TTF_GlyphIsProvided32(face->font, static_cast<Uint32>(cp)))
+        return nullptr;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    if (TTF_GlyphMetrics32(face->font, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &adv) != 0) return nullptr;
+    g.valid = true;
+    g.advance = static_cast<float>(adv);
+    if (cp == U' ' || cp == U'\t' || maxx <= minx) return &g;  // nothing to draw
+
+    SDL_Surface* raw = TTF_RenderGlyph32_Blended(face->font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+    if (!raw) return &g;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R,G,B,A
+    SDL_FreeSurface(raw);
+    if (!s) return &g;
+    // Crop to the covered pixels; the surface has the pen at x = -min(0, minx)
+    // and the baseline at row `ascent`.
+    const auto* px = static_cast<const uint8_t*>(s->pixels);
+    int l = s->w, r = -1, top = s->h, bottom = -1;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (px[y * s->pitch + x * 4 + 3]) {
+                l = std::min(l, x);
+                r = std::max(r, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (r < l) {
+        SDL_FreeSurface(s);
+        return &g;
+    }
+    int w = r - l + 1, h = bottom - top + 1;
+    int penX = -std::min(0, minx);
+    g.minX = l - penX;
+    g.maxY = TTF_FontAscent(face->font) - top;
+    int ax = 0, ay = 0;
+    if (!Place(w, h, ax, ay)) {
+        Log::Warning("glyph atlas of \"" + name_ + "\" is full; glyph skipped");
+        SDL_FreeSurface(s);
+        return &g;
+    }
+    g.width = w;
+    g.height = h;
+    g.atlasX = ax;
+    g.atlasY = ay;
+    Texture& t = *atlas_;
+    for (int y = 0; y < h; ++y) {
+        int row = ay + (h - 1 - y);  // surface rows are top-down
+        uint8_t* dst = &t.pixels[static_cast<size_t>(row) * t.width + ax];
+        for (int x = 0; x < w; ++x) dst[x] = px[(top + y) * s->pitch + (l + x) * 4 + 3];
+    }
+    t.Apply();
+    SDL_FreeSurface(s);
+    return &g;
+}
+
+}  // namespace engine
