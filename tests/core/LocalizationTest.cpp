@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "core/LocalizedTable.h"
+#include "core/Localization.h"
+#include "engine/core/DataError.h"
+#include "engine/core/Log.h"
+#include "engine/testing/GameHarness.h"
+
+using engine::LogCapture;
+using engine::PersistentStore;
+using engine::testing::GameHarness;
+using engine::testing::HarnessOptions;
+
+namespace {
+
+std::string Fixture(const std::string& sub = "") {
+    return std::string(GALLEYS_TEST_FIXTURES) + "/localization" + (sub.empty() ? "" : "/" + sub);
+}
+
+HarnessOptions Options(const std::string& device, const std::string& root = Fixture()) {
+    HarnessOptions o;
+    o.contentRoot = root;
+    o.deviceLanguage = device;
+    return o;
+}
+
+// Runs the map as the app does at start-up; returns how often it was loaded.
+int RunMap(GameHarness& h, const LogCapture& log, int frames = 10) {
+    h.LoadScene("1_StrategicMap");
+    h.Step(frames);
+    return log.Count("scene loaded: 1_StrategicMap");
+}
+
+}  // namespace
+
+struct StartCase {
+    const char* device;
+    const char* stored;  // "language" before the start; nullptr = fresh store
+    const char* language;
+    const char* langfile;
+    bool fallback;  // the candidate is not listed
+};
+
+TEST(LocalizationTest, StartUpChoosesTheLanguageAndReloadsTheFreshMapOnce) {
+    const StartCase cases[] = {
+        {"German", nullptr, "German", "german", false},      // listed device language
+        {"Russian", nullptr, "Russian", "russian", false},   // duplicate entries: the later one wins
+        {"German", "English", "English", "english", false},  // a stored choice wins over the device
+        {"Klingon", nullptr, "English", "english", true},    // unlisted device language falls back
+        {"German", "Klingon", "English", "english", true},   // so does an unlisted stored one
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " / " + (c.stored ? c.stored : "fresh"));
+        GameHarness h(Options(c.device));
+        if (c.stored) PersistentStore::SetString("language", c.stored);
+        LogCapture log;
+        EXPECT_EQ(RunMap(h, log), 2);  // the fresh map, then once more with the language
+        EXPECT_EQ(PersistentStore::GetString("language"), c.language);
+        EXPECT_EQ(PersistentStore::GetString("langfile"), c.langfile);
+        EXPECT_EQ(log.Count("is not in the language list"), c.fallback ? 1 : 0);
+
+        // The next start of the app has a language file: no reload.
+        LogCapture next;
+        EXPECT_EQ(RunMap(h, next), 1);
+        EXPECT_EQ(PersistentStore::GetString("langfile"), c.langfile);
+    }
+}
+
+TEST(LocalizationTest, StoreWithFleetButNoLanguageFileReloadsOnceAndKeepsTheFleet) {
+    GameHarness h(Options("Russian"));
+    PersistentStore::SetString("prefab2", "goEgyptBireme1");
+    PersistentStore::SetInt("gold", 40);
+    LogCapture log;
+    EXPECT_EQ(RunMap(h, log), 2);
+    EXPECT_EQ(PersistentStore::GetString("langfile"), "russian");
+    EXPECT_EQ(PersistentStore::GetString("prefab1"), "");
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 40);
+}
+
+TEST(LocalizationTest, ListWithoutTheFallbackLanguageDoesNotReloadForEver) {
+    GameHarness h(Options("Klingon", Fixture("nofallback")));
+    LogCapture log;
+    EXPECT_EQ(RunMap(h, log, 30), 1);
+    EXPECT_EQ(PersistentStore::GetString("langfile"), "");
+    EXPECT_TRUE(log.Contains("no entry \"English\""));
+    EXPECT_TRUE(log.Contains("the map is not reloaded"));
+}
+
+TEST(LocalizationTest, SelectionAfterAResetUsesTheDeviceLanguageAgain) {
+    GameHarness h(Options("German"));
+    PersistentStore::SetString("language", "Russian");
+    h.LoadScene("1_StrategicMap");
+    h.Step(1);
+    EXPECT_EQ(PersistentStore::GetString("langfile"), "russian");
+    auto* loc = h.Find("SystemManager")->GetComponent<Localization>();
+    PersistentStore::DeleteKey("language");
+    loc->SelectLang();
+    EXPECT_EQ(loc->sys_lang, "German");
+    EXPECT_EQ(PersistentStore::GetString("language"), "German");
+    EXPECT_EQ(PersistentStore::GetString("langfile"), "german");
+}
+
+TEST(LocalizedTableTest, LastMatchWinsAndNoMatchKeepsThePreviousText) {
+    GameHarness h(Options("English"));
+    LocalizedTable loc;
+    PersistentStore::SetString("langfile", "english");
+    loc.ReadLangfile();
+    EXPECT_EQ(loc.Lookup(TextTables::UI, "Missing"), "");  // nothing found yet
+    EXPECT_EQ(loc.Lookup(TextTables::UI, "Sell"), "Sell");  // nested, end tag, later entry
+    EXPECT_EQ(loc.Lookup(TextTables::UI, "Missing"), "Sell");
+    EXPECT_EQ(loc.Lookup(TextTables::UI, ""), "empty key");  // an absent key never matches ""
+    EXPECT_EQ(loc.Lookup(TextTables::UI, "Gold"), "");       // matched, but carries no text
+    EXPECT_EQ(loc.Lookup(TextTables::UI, "Buy"), "Buy");
+
+    // A later change of the store reaches the component only when it reads again.
+    PersistentStore::SetString("langfile", "klingon");
+    EXPECT_EQ(loc.Lookup(TextTables::UI, "Buy"), "Buy");
+}
+
+TEST(LocalizedTableTest, ShipTypesStartFromTheTypeName) {
+    GameHarness h(Options("English"));
+    LocalizedTable loc;
+    loc.SetLangfile("english");
+    EXPECT_EQ(loc.LookupShipType("Boat"), "Skiff");
+    EXPECT_EQ(loc.LookupShipType("Pentera"), "Pentera");
+    EXPECT_EQ(loc.LookupShipType("Trireme"), "War galley");  // its text is itself a later name
+}
+
+TEST(LocalizedTableTest, MissingOrUnsafeTableFailsTheLookup) {
+    GameHarness h(Options("English"));
+    LocalizedTable loc;
+    for (const char* langfile : {"", "russian", "../XML_ui/english", "/etc/passwd"}) {
+        SCOPED_TRACE(langfile);
+        loc.SetLangfile(langfile);
+        EXPECT_THROW(loc.Lookup(TextTables::UI, "Buy"), engine::DataError);
+        EXPECT_THROW(loc.LookupShipType("Boat"), engine::DataError);
+    }
+}
