@@ -1,0 +1,66 @@
+#include "world/MainCameraMoving.h"
+
+#include <algorithm>
+
+REGISTER_COMPONENT(MainCameraMoving);
+
+using engine::PersistentStore;
+using engine::Vector3;
+
+void MainCameraMoving::Deserialize(const engine::Settings& s) { s.Read("dragSpeed", dragSpeed); }
+
+void MainCameraMoving::Awake() {
+    currentScene = engine::SceneManager::ActiveSceneName();
+    if (currentScene == "1_StrategicMap") {
+        minX = -60; maxX = 60; minZ = -75; maxZ = 75;
+    } else {
+        minX = -45; maxX = 45; minZ = -63; maxZ = 63;
+    }
+}
+
+void MainCameraMoving::MoveTo(float x, float zPos) {
+    Vector3 p = transform()->position();
+    transform()->SetPosition({x, p.y, zPos});
+}
+
+void MainCameraMoving::Start() {
+    if (currentScene == "1_StrategicMap") {
+        // Entering a city from the map always starts at the city's own view.
+        PersistentStore::DeleteKey("2MainCameraPosX");
+        PersistentStore::DeleteKey("2MainCameraPosZ");
+        posX = PersistentStore::GetFloat("1MainCameraPosX");
+        posZ = PersistentStore::GetFloat("1MainCameraPosZ");
+        if (posX == 0.0f && posZ == 0.0f) {
+            posX = kFirstX;
+            posZ = kFirstZ;
+            MoveTo(posX, posZ);
+        }
+        if (posX != 0.0f && posZ != 0.0f) MoveTo(posX, posZ);
+    } else if (currentScene == "2_SceneCity") {
+        posX = PersistentStore::GetFloat("2MainCameraPosX");
+        posZ = PersistentStore::GetFloat("2MainCameraPosZ");
+        if (posX != 0.0f && posZ != 0.0f) MoveTo(posX, posZ);
+    }
+}
+
+void MainCameraMoving::Update() {
+    engine::Vector2 pointer = engine::Input::mousePosition();
+    Vector3 now{pointer.x, pointer.y, 0};
+    if (engine::Input::GetMouseButtonDown(0)) {
+        oldPosition = now;
+        return;
+    }
+    if (!engine::Input::GetMouseButton(0) || now == oldPosition) return;
+    Vector3 diff = oldPosition - now;
+    float vx = diff.x / static_cast<float>(std::max(1, engine::Screen::width));
+    float vy = diff.y / static_cast<float>(std::max(1, engine::Screen::height));
+    transform()->Translate({vx * dragSpeed, 0, vy * dragSpeed}, true);
+    oldPosition = now;
+}
+
+void MainCameraMoving::LateUpdate() {
+    Vector3 p = transform()->position();
+    float x = std::clamp(p.x, minX, maxX);
+    float zPos = std::clamp(p.z, minZ, maxZ);
+    if (x != p.x || zPos != p.z) transform()->SetPosition({x, p.y, zPos});
+}

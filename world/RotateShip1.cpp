@@ -1,0 +1,3 @@
+#include "world/RotateShip1.h"
+
+REGISTER_COMPONENT(RotateShip1);
