@@ -145,7 +145,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content || !isActiveAndEnabled()) return;
     dragging_ = true;
     velocity_ = {0, 0};
-    dragStartPointer_ = e.position;
+    // From the press, so the content stays under the finger across the drag threshold.
+    dragStartPointer_ = e.pressPosition;
     Rect r = content->GetScreenRect();
     dragStartContent_ = {r.x, r.y};
 }
