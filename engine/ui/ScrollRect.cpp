@@ -33,10 +33,11 @@ void ScrollRect::Awake() {
         if (!contentPath_.empty()) t = gameObject->transform->Find(contentPath_);
         else if (viewport) t = viewport->gameObject->transform->Find("Content");
         if (!t && contentPath_.empty()) t = gameObject->transform->Find("Viewport/Content");
+        if (!t && contentPath_.empty()) t = gameObject->transform->Find("Content");  // a view without a viewport
         if (t) content = RectTransform::Of(t->gameObject);
         else
             Log::Warning("ScrollRect on \"" + gameObject->Path() + "\": no content \"" +
-                         (contentPath_.empty() ? std::string("Viewport/Content") : contentPath_) + "\"");
+                         (contentPath_.empty() ? std::string("Content") : contentPath_) + "\"");
     }
 }
 

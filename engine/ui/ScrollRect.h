@@ -4,8 +4,8 @@
 // viewport clips what is drawn and touched. normalizedPosition (0, 0) shows the
 // bottom-left end of the content, (1, 1) the top-right; a vertical list starts at 1.
 //
-// Scene settings: "content" child path (default "Viewport/Content"), "viewport" child
-// path (default "Viewport", else this object), "horizontal" bool (default true),
+// Scene settings: "content" child path (default "Viewport/Content", else "Content"),
+// "viewport" child path (default "Viewport", else this object clips), "horizontal" bool (default true),
 // "vertical" bool (default true), "scrollSensitivity" float, "inertia" bool (default false).
 #include <string>
 
