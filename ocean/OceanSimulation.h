@@ -1,0 +1,113 @@
+#pragma once
+// The numeric heart of the Ocean component: Phillips spectrum, dispersion,
+// the per-frame wave evaluation by inverse FFT, the tile mesh and the Fresnel
+// table. Nothing here touches the engine, so it runs on a worker thread.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "ocean/FourierCPU.h"
+
+namespace PhillipsOcean {
+
+inline constexpr float GRAVITY = 9.81f;
+
+// The scene's shared uniform generator (values in [0, 1]).
+class UniformRandom {
+public:
+    virtual ~UniformRandom() = default;
+    virtual void Seed(uint32_t seed) = 0;
+    virtual float Value() = 0;
+};
+
+// Mesh data as the renderer takes it.
+struct MeshData {
+    std::vector<glm::vec3> vertices;
+    std::vector<glm::vec3> normals;
+    std::vector<glm::vec2> uv;
+    std::vector<int> triangles;
+};
+
+struct OceanTile {
+    std::string name;
+    glm::vec3 position;  // world position (the ocean object at the origin)
+};
+
+class OceanSimulation {
+public:
+    // Settings (scene content) with the defaults used when the scene sets nothing.
+    int m_numGridsX = 2;
+    int m_numGridsZ = 2;
+    int N = 64;
+    float m_length = 64;
+    float m_waveAmp = 0.0002f;
+    glm::vec2 m_windSpeed{32, 32};
+
+    // Start-up: transform, tables, buffers, spectrum (random seeded with 0
+    // first), rest positions, flat start state, Fresnel table. N follows the
+    // transform when it had to be raised to a power of two.
+    void Start(UniformRandom& random);
+
+    // Worker side: the sea at time t into m_vertices and m_normals.
+    void EvaluateWavesFFT(float t);
+
+    glm::vec2 GetSpectrum(int n_prime, int m_prime, UniformRandom& random) const;
+    static glm::vec2 GaussianRandomVariable(UniformRandom& random);
+    float PhillipsSpectrum(int n_prime, int m_prime) const;
+    float Dispersion(int n_prime, int m_prime) const;
+    glm::vec2 InitSpectrum(float t, int n_prime, int m_prime) const;
+    // Wave vector of a grid point.
+    glm::vec2 WaveVector(int n_prime, int m_prime) const;
+
+    // size^2 vertices at (x, 0, y), uv (x, y) / (size - 1), normals up, two
+    // triangles per cell.
+    static MeshData MakeMesh(int size);
+    // The tile objects in creation order: name "Ocean grid <i + m_numGridsX * j>"
+    // and position; i outer, j inner.
+    std::vector<OceanTile> Tiles() const;
+
+    void CreateFresnelLookUp();
+    // m_fresnelLookUp as the 8-bit alpha pixels of the texture.
+    std::vector<uint8_t> FresnelLookUpAlpha() const;
+
+    static constexpr int kFresnelSize = 512;
+
+    // Run-time state, built by Start and never resized afterwards.
+    int Nplus1 = 0;
+    glm::vec2 m_windDirection{0, 0};
+    std::optional<FourierCPU> m_fourier;
+    // Two slots of N^2 each. Only real parts of the transforms are used, so
+    // each buffer carries two real fields in one complex transform: the height
+    // (alone), x-slope + i z-slope, x-displacement + i z-displacement.
+    std::vector<glm::vec2> m_heightBuffer;
+    std::vector<glm::vec2> m_slopeBuffer;
+    std::vector<glm::vec2> m_displacementBuffer;
+    std::vector<glm::vec2> m_spectrum;
+    std::vector<glm::vec2> m_spectrum_conj;
+    std::vector<float> m_dispersionTable;
+    std::vector<glm::vec3> m_position;
+    std::vector<glm::vec3> m_vertices;
+    std::vector<glm::vec3> m_normals;
+    std::vector<float> m_fresnelLookUp;  // reflectance per pixel
+
+private:
+    void BuildEvaluationTables();
+
+    const WaveKernels* m_kernels = nullptr;
+    // Per frame only cos/sin of the distinct (quantised) frequencies are
+    // computed; every grid point looks its pair up.
+    std::vector<float> m_frequencies;
+    std::vector<float> m_phaseTable;      // (cos, sin) per frequency
+    std::vector<uint32_t> m_phaseIndex;   // per FFT point
+    // Per FFT point and packed field f: field = a_f * cos + b_f * sin, lane by
+    // lane over (re, im); the grid is pre-shifted by N/2 so the transform
+    // already carries the (-1)^(n'+m') sign.
+    std::vector<float> m_coefA[3];
+    std::vector<float> m_coefB[3];
+    std::vector<float> m_restX, m_restZ;  // rest position per n' and per m'
+};
+
+}  // namespace PhillipsOcean

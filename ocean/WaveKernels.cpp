@@ -1,0 +1,87 @@
+#include "ocean/WaveKernels.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
+#endif
+
+// The kernels pass 32-byte vectors between inlined helpers only.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace PhillipsOcean {
+
+namespace baseline {
+#define OCEAN_KERNEL_AVX 0
+#include "ocean/WaveKernels.inc"
+#undef OCEAN_KERNEL_AVX
+}  // namespace baseline
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define OCEAN_HAVE_AVX2 1
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+#endif
+namespace avx2 {
+#define OCEAN_KERNEL_AVX 1
+#include "ocean/WaveKernels.inc"
+#undef OCEAN_KERNEL_AVX
+}  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#else
+#define OCEAN_HAVE_AVX2 0
+#endif
+
+namespace {
+
+const WaveKernels kBaseline{SimdLevel::Baseline, baseline::Columns, baseline::Rows, baseline::FillSpectrum,
+                            baseline::Surface};
+#if OCEAN_HAVE_AVX2
+const WaveKernels kAvx2{SimdLevel::Avx2, avx2::Columns, avx2::Rows, avx2::FillSpectrum, avx2::Surface};
+#endif
+
+const WaveKernels& KernelsFor(SimdLevel level) {
+#if OCEAN_HAVE_AVX2
+    if (level == SimdLevel::Avx2 && BestSimdLevel() == SimdLevel::Avx2) return kAvx2;
+#endif
+    (void)level;
+    return kBaseline;
+}
+
+std::atomic<const WaveKernels*>& Active() {
+    static std::atomic<const WaveKernels*> active{&KernelsFor(BestSimdLevel())};
+    return active;
+}
+
+}  // namespace
+
+SimdLevel BestSimdLevel() {
+#if OCEAN_HAVE_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return avx2 ? SimdLevel::Avx2 : SimdLevel::Baseline;
+#else
+    return SimdLevel::Baseline;
+#endif
+}
+
+const WaveKernels& ActiveWaveKernels() { return *Active().load(); }
+
+SimdLevel SetSimdLevel(SimdLevel level) {
+    const WaveKernels& k = KernelsFor(level);
+    Active().store(&k);
+    return k.level;
+}
+
+}  // namespace PhillipsOcean

@@ -1,0 +1,50 @@
+#pragma once
+// Vectorised inner loops of the wave transform and evaluation. Compiled once
+// for the baseline target and, on x86-64, once more for AVX2+FMA; the best set
+// the CPU runs is picked at first use.
+#include <cstdint>
+
+namespace PhillipsOcean {
+
+enum class SimdLevel { Baseline, Avx2 };
+
+// All grids are n x n with n a power of two, n >= 8; complex values are
+// interleaved (re, im) floats.
+struct WaveKernels {
+    SimdLevel level;
+
+    // Transform along the row index (y) for every column: rows of src are
+    // taken in bit-reversed order, transformed in stripes of `stripe` floats
+    // inside `scratch` (stripe * n floats) and written to dst. twiddles holds,
+    // for the radix-4 stage of half-width H, six floats at 6 * (H + k):
+    // W^k, W^2k, W^3k as (cos, sin) with W = e^{i*pi/(2H)}.
+    void (*columns)(const float* src, float* dst, int n, int rowFloats, const int* bitReverse, const float* twiddles,
+                    float* scratch, int stripe);
+    // Transform along x inside every row: the row of src is gathered in
+    // bit-reversed element order into dst and transformed there.
+    // elementComplex is 1 or 2 complex values per grid point; twiddles holds
+    // the same values as six planes of n * 2 * elementComplex floats (re, signed
+    // im of W^k, W^2k, W^3k), each repeated over the floats of one element.
+    void (*rows)(const float* src, float* dst, int n, int elementComplex, const int* bitReverse,
+                 const float* twiddles);
+    // Three fields: out[f] = a[f] * cos + b[f] * sin, lane by lane over the
+    // interleaved complex values, with the (cos, sin) pair of each point looked
+    // up in phaseTable through phaseIndex. count is any number of points.
+    void (*fillSpectrum)(int count, const uint32_t* phaseIndex, const float* phaseTable, const float* const* a,
+                         const float* const* b, float* const* out);
+    // Vertices and normals of the (n + 1)^2 tile grid from the transformed
+    // height, slope (x + i z) and displacement (x + i z) fields; the far row
+    // and column repeat the near ones.
+    void (*surface)(int n, const float* height, const float* slope, const float* displacement, const float* restX,
+                    const float* restZ, float* vertices, float* normals);
+};
+
+// The kernel set used by objects created from now on.
+const WaveKernels& ActiveWaveKernels();
+// Chooses the set for objects created from now on; a level the CPU lacks falls
+// back to the baseline. Returns the level in use.
+SimdLevel SetSimdLevel(SimdLevel level);
+// Best level this CPU runs.
+SimdLevel BestSimdLevel();
+
+}  // namespace PhillipsOcean
