@@ -13,9 +13,10 @@ void Button::OnPointerDown(PointerEventData& e) {
 }
 
 void Button::OnPointerUp(PointerEventData& e) {
+    // A press always gets its release, even if the button was switched off meanwhile.
     bool wasPressed = isPressed();
     Selectable::OnPointerUp(e);
-    if (wasPressed && IsInteractable()) onPointerUp.Invoke();
+    if (wasPressed) onPointerUp.Invoke();
 }
 
 void Button::OnPointerClick(PointerEventData&) {
@@ -28,6 +29,7 @@ void Button::Press() {
 
 bool Button::OnScriptedClick() {
     if (!AcceptScriptedClick("button")) return false;
+    detail::ListenerScope scope("Button click on \"" + gameObject->Path() + "\"");
     onPointerDown.Invoke();
     onPointerUp.Invoke();
     onClick.Invoke();

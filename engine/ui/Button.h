@@ -1,7 +1,8 @@
 #pragma once
 // A push button: onPointerDown when pressed, onPointerUp when released,
 // onClick when released over the same button that took the press.
-// Listeners do not run while the button is not interactable or its canvas is hidden.
+// Presses and clicks are ignored while the button is not interactable or its
+// canvas is hidden; a press that was taken always gets its onPointerUp.
 //
 // Scene settings: those of Selectable.
 #include "engine/ui/Selectable.h"

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UnityEvent.h"
 
 namespace engine {
 
@@ -83,8 +84,11 @@ void Send(GameObject* go, const char* step, F fn) {
     std::vector<Component*> list;
     for (auto& c : go->components())
         if (dynamic_cast<I*>(c.get())) list.push_back(c.get());
-    for (Component* c : list)
-        if (c->isActiveAndEnabled()) Scene::Guard(c, step, [&] { fn(*dynamic_cast<I*>(c)); });
+    for (Component* c : list) {
+        if (!c->isActiveAndEnabled()) continue;
+        detail::ListenerScope scope(c->TypeName() + "." + step + " on \"" + go->Path() + "\"");
+        Scene::Guard(c, step, [&] { fn(*dynamic_cast<I*>(c)); });
+    }
 }
 
 void RegisterLocatorOnce() {

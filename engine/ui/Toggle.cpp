@@ -66,6 +66,7 @@ void Toggle::OnPointerClick(PointerEventData&) {
 
 bool Toggle::OnScriptedClick() {
     if (!AcceptScriptedClick("toggle")) return false;
+    detail::ListenerScope scope("Toggle click on \"" + gameObject->Path() + "\"");
     SetIsOn(!isOn);
     return true;
 }

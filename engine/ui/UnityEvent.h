@@ -9,7 +9,18 @@ namespace engine {
 
 namespace detail {
 void LogListenerFailure(const std::string& what);
-}
+// Names the component whose event is being delivered, for the failure log line.
+class ListenerScope {
+public:
+    explicit ListenerScope(std::string where);
+    ~ListenerScope();
+    ListenerScope(const ListenerScope&) = delete;
+    ListenerScope& operator=(const ListenerScope&) = delete;
+
+private:
+    std::string previous_;
+};
+}  // namespace detail
 
 template <class... Args>
 class UnityEvent {

@@ -152,9 +152,17 @@ TEST(UiEvents, DownUpClickOrderAndReleaseElsewhere) {
     h.Step(1);
     EXPECT_EQ(ev, (std::vector<std::string>{"Front:down", "Front:up", "Front:click"}));
 
+    // Switched off while held: the press still gets its release, but no click.
+    ev.clear();
+    h.PointerDown(640, 360);
+    h.Step(1);
+    ButtonAt(h, "CanvasHigh/Front")->interactable = false;
+    h.PointerUp(640, 360);
+    h.Step(1);
+    EXPECT_EQ(ev, (std::vector<std::string>{"Front:down", "Front:up"}));
+
     // A button that is not interactable gets nothing; the tap does not fall through.
     ev.clear();
-    ButtonAt(h, "CanvasHigh/Front")->interactable = false;
     h.Tap(640, 360);
     EXPECT_TRUE(ev.empty());
 }
@@ -234,6 +242,7 @@ TEST(UiEvents, ListenerThatThrowsIsLoggedAndOthersStillRun) {
     h.Tap(640, 360);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(log.Contains("no such goods"));
+    EXPECT_TRUE(log.Contains("CanvasHigh/Front"));  // names where it happened
 }
 
 TEST(UiControls, SliderFollowsThePointerAndRoundsWholeNumbers) {
