@@ -4,7 +4,6 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/scene/Runtime.h"
 
 namespace engine {
 namespace {
@@ -142,14 +141,5 @@ void Input::BeginFrame() {
 
 void Input::Reset() { S() = State(); }
 
-namespace {
-class InputService : public Service {
-public:
-    explicit InputService(Runtime&) {}
-    const char* Name() const override { return "InputService"; }
-    void BeginFrame() override { Input::BeginFrame(); }
-};
-}  // namespace
-REGISTER_SERVICE(InputService);
 
 }  // namespace engine

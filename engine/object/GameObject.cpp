@@ -1,6 +1,8 @@
 #include "engine/object/GameObject.h"
 
 #include <algorithm>
+#include <functional>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/object/Component.h"
@@ -98,13 +100,21 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
             if (GameObject* f = FindByName(r, nameOrPath)) return f;
         return nullptr;
     }
-    std::string first = nameOrPath.substr(0, slash);
-    std::string rest = nameOrPath.substr(slash + 1);
-    for (GameObject* r : s->roots()) {
-        if (r->name != first || r->destroyRequested_) continue;
-        Transform* t = r->transform->Find(rest);
-        if (t && t->gameObject->activeInHierarchy()) return t->gameObject;
-    }
+    std::vector<std::string> segments;
+    std::string seg;
+    std::istringstream ss(nameOrPath);
+    while (std::getline(ss, seg, '/'))
+        if (!seg.empty()) segments.push_back(seg);
+    // Siblings may share a name (list items); the first active full match wins.
+    std::function<GameObject*(GameObject*, size_t)> walk = [&](GameObject* g, size_t i) -> GameObject* {
+        if (!g->activeSelf() || g->name != segments[i]) return nullptr;
+        if (i + 1 == segments.size()) return g;
+        for (Transform* c : g->transform->children())
+            if (GameObject* f = walk(c->gameObject, i + 1)) return f;
+        return nullptr;
+    };
+    for (GameObject* r : s->roots())
+        if (GameObject* f = walk(r, 0)) return f;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 //  step, contact reports); 4 pending Starts; 5 Update; 6 delayed calls;
 //  7 pending Starts; 8 LateUpdate; 9 render; 10 GUI pass; 11 destruction due;
 //  12 a requested scene load: unload, create, Awake all (Starts run next frame).
+#include "engine/input/Input.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
 
@@ -38,7 +39,8 @@ void Runtime::StepFrame(float unscaledDt) {
     Time::realtimeSinceStartup += unscaledDt;
     Time::time += Time::deltaTime;
 
-    for (auto& s : services_) s->BeginFrame();                                   // 1
+    Input::BeginFrame();                                                         // 1
+    for (auto& s : services_) s->BeginFrame();  // event routing sees this frame's input
     scene_->RunPendingStarts();                                                  // 2
     FixedSteps();                                                                // 3
     scene_->RunPendingStarts();                                                  // 4
