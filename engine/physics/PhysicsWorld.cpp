@@ -1,0 +1,819 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "engine/core/Log.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSlots.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+using namespace physics_internal;
+
+namespace {
+
+// Points closer than this count as touching; resting bodies hover about 0.
+constexpr float kContactOffset = 0.01f;
+// Candidate search length for rays without a limit; the hit itself is exact.
+constexpr float kMaxRayLength = 1.0e4f;
+constexpr int kTriggerFilter = 64;
+constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^
+                            (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter);
+// Lower than Bullet's defaults, so that slow ships coasting do not freeze.
+constexpr float kSleepLinear = 0.1f;
+constexpr float kSleepAngular = 0.1f;
+const btVector3 kGravity(0.0f, -9.81f, 0.0f);
+
+btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btTransform Pose(const Vector3& p, const Quaternion& r) { return btTransform(ToBt(r), ToBt(p)); }
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+// Velocity kept per step under a drag of d: 1 / (1 + dt d); Bullet wants (1 - damping)^dt.
+float Damping(float drag, float dt) {
+    if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
+    return std::clamp(1.0f - std::pow(1.0f + dt * drag, -1.0f / dt), 0.0f, 1.0f);
+}
+
+// Destroyed, or the object (or one above it) is due to be destroyed this frame.
+bool Gone(const Component* c) {
+    if (c->destroyed()) return true;
+    for (Transform* t = c->transform(); t; t = t->parent())
+        if (t->gameObject->destroyRequested()) return true;
+    return false;
+}
+
+ColliderSlot* SlotOfShape(const btCollisionShape* s) { return s ? static_cast<ColliderSlot*>(s->getUserPointer()) : nullptr; }
+
+// Ignored pairs never reach the solver: whole objects are filtered by the
+// dispatcher, compound children one by one through Bullet's shape-pair hooks.
+bool ShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+    ColliderSlot* sa = SlotOfShape(a);
+    ColliderSlot* sb = SlotOfShape(b);
+    if (!sa || !sb || sa->world != sb->world) return true;
+    return !sa->world->IsIgnored(sa->collider, sb->collider);
+}
+
+class FilteringDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        const btCollisionShape* sa = a->getCollisionShape();
+        const btCollisionShape* sb = b->getCollisionShape();
+        if (sa->isCompound() || sb->isCompound()) return true;
+        return ShapesMayTouch(sa, sb);
+    }
+};
+
+// The collider a contact or query result belongs to.
+ColliderSlot* ColliderAt(const btCollisionObject* o, int childIndex) {
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s->isCompound()) {
+        auto* c = static_cast<const btCompoundShape*>(s);
+        if (childIndex < 0 || childIndex >= c->getNumChildShapes()) return nullptr;
+        return SlotOfShape(c->getChildShape(childIndex));
+    }
+    return SlotOfShape(s);
+}
+
+struct Candidates : btBroadphaseRayCallback {
+    std::vector<const btCollisionObject*> objects;
+    bool process(const btBroadphaseProxy* p) override {
+        objects.push_back(static_cast<const btCollisionObject*>(p->m_clientObject));
+        return true;
+    }
+};
+
+struct Touch {
+    uint64_t key;
+    ColliderSlot* a;  // the lower id
+    ColliderSlot* b;
+    bool trigger;
+    std::vector<ContactPoint> contacts;  // seen from a
+    Vector3 relativeVelocity;            // a minus b
+};
+
+struct PairState {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    bool enteredA = false, enteredB = false;
+};
+
+enum class ReportKind { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+
+void Deliver(Collider* self, Collider* other, ReportKind kind, const std::vector<ContactPoint>* contacts,
+             const Vector3& relativeVelocity) {
+    std::vector<GameObject*> receivers{self->gameObject};
+    if (Rigidbody* own = self->attachedRigidbody(); own && own->gameObject != self->gameObject)
+        receivers.push_back(own->gameObject);
+
+    Collision col;
+    Rigidbody* otherBody = other->attachedRigidbody();
+    col.gameObject = otherBody ? otherBody->gameObject : other->gameObject;
+    col.transform = col.gameObject->transform;
+    col.collider = other;
+    col.rigidbody = otherBody;
+    col.relativeVelocity = relativeVelocity;
+    if (contacts) col.contacts = *contacts;
+
+    const char* step = kind == ReportKind::CollisionEnter  ? "OnCollisionEnter"
+                       : kind == ReportKind::CollisionExit ? "OnCollisionExit"
+                       : kind == ReportKind::TriggerEnter  ? "OnTriggerEnter"
+                                                       : "OnTriggerExit";
+    for (GameObject* g : receivers) {
+        // A handler may add components; call the ones present now.
+        std::vector<Component*> list;
+        for (auto& c : g->components()) list.push_back(c.get());
+        for (Component* c : list) {
+            if (c->destroyed()) continue;
+            Scene::Guard(c, step, [&] {
+                switch (kind) {
+                    case ReportKind::CollisionEnter: c->OnCollisionEnter(col); break;
+                    case ReportKind::CollisionExit: c->OnCollisionExit(col); break;
+                    case ReportKind::TriggerEnter: c->OnTriggerEnter(*other); break;
+                    case ReportKind::TriggerExit: c->OnTriggerExit(*other); break;
+                }
+            });
+        }
+    }
+}
+
+std::vector<ContactPoint> Flipped(const std::vector<ContactPoint>& in) {
+    std::vector<ContactPoint> out = in;
+    for (auto& p : out) {
+        p.normal = -p.normal;
+        std::swap(p.thisCollider, p.otherCollider);
+    }
+    return out;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    PhysicsWorld* owner;
+    btDefaultCollisionConfiguration config;
+    FilteringDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;  // in registration order
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::unordered_set<uint64_t> ignored;
+    std::map<uint64_t, PairState> touching;  // ordered: reports come in a fixed order
+    float appliedDt = 0.0f;
+
+    explicit Impl(PhysicsWorld* o) : owner(o) {
+        world.setGravity(kGravity);
+        gCompoundChildShapePairCallback = &ShapesMayTouch;
+        gCompoundCompoundChildShapePairCallback = &ShapesMayTouch;
+    }
+
+    ~Impl() {
+        for (auto& b : bodies) {
+            if (b->inWorld) world.removeRigidBody(b->body.get());
+            if (b->rb) b->rb->slot_ = nullptr;
+        }
+        for (auto& s : colliders) {
+            if (s->object && s->live) world.removeCollisionObject(s->object.get());
+            if (s->collider) s->collider->slot_ = nullptr;
+        }
+        bodies.clear();
+        colliders.clear();
+    }
+
+    // ---- keeping Bullet in line with the scene ----
+
+    struct Resolved {
+        bool wanted = false;
+        BodySlot* body = nullptr;
+    };
+
+    // One walk up the hierarchy: active, not going away, and the owning body.
+    static Resolved Resolve(const Component* c, bool needEnabled) {
+        Resolved r;
+        if (c->destroyed() || (needEnabled && !c->enabled)) return r;
+        for (Transform* t = c->transform(); t; t = t->parent()) {
+            GameObject* g = t->gameObject;
+            if (!g->activeSelf() || g->destroyRequested()) return r;
+            if (!r.body)
+                for (auto& comp : g->components())
+                    if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_ && !rb->destroyed()) {
+                        r.body = rb->slot_;
+                        break;
+                    }
+        }
+        r.wanted = true;
+        return r;
+    }
+
+    static void WorldPose(const Collider& c, Vector3& pos, Quaternion& rot) {
+        Transform* t = c.transform();
+        pos = c.center == Vector3(0) ? t->position() : t->TransformPoint(c.center);
+        rot = t->rotation();
+    }
+
+    // Offset of a part in its body's frame, from local transforms only (so it
+    // does not drift as the body moves).
+    static void PartPose(const Collider& c, const BodySlot& b, Vector3& pos, Quaternion& rot) {
+        Transform* bodyT = b.rb->transform();
+        Vector3 p = c.center;
+        Quaternion q(1, 0, 0, 0);
+        for (Transform* t = c.transform(); t && t != bodyT; t = t->parent()) {
+            p = t->localPosition + t->localRotation * (t->localScale * p);
+            q = t->localRotation * q;
+        }
+        pos = bodyT->lossyScale() * p;
+        rot = q;
+    }
+
+    void RemoveBody(BodySlot& b) {
+        if (!b.inWorld) return;
+        world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+
+    void AddBody(BodySlot& b) {
+        if (b.inWorld) return;
+        if (b.kinematic)
+            world.addRigidBody(b.body.get(), btBroadphaseProxy::KinematicFilter, kStaticMask);
+        else
+            world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        b.inWorld = true;
+    }
+
+    void Detach(ColliderSlot& s) {
+        if (s.object) {
+            if (s.live) world.removeCollisionObject(s.object.get());
+            s.object.reset();
+        } else if (s.owner) {
+            // The body's shape still points at this part: keep the body out of
+            // Bullet until it is rebuilt.
+            BodySlot& b = *s.owner;
+            RemoveBody(b);
+            b.parts.erase(std::remove(b.parts.begin(), b.parts.end(), &s), b.parts.end());
+            b.shapeDirty = true;
+        }
+        s.shape.reset();
+        s.owner = nullptr;
+        s.live = false;
+    }
+
+    void Attach(ColliderSlot& s, BodySlot* body, const Vector3& scale) {
+        Collider& c = *s.collider;
+        s.shape = c.CreateShape(scale);
+        s.shape->setUserPointer(&s);
+        s.size = c.ShapeSize();
+        s.scale = scale;
+        s.center = c.center;
+        s.trigger = c.isTrigger;
+        s.owner = body;
+        s.live = true;
+        if (s.trigger || !body) {
+            WorldPose(c, s.pos, s.rot);
+            s.object = std::make_unique<btCollisionObject>();
+            s.object->setCollisionShape(s.shape.get());
+            s.object->setWorldTransform(Pose(s.pos, s.rot));
+            s.object->setUserPointer(&s);
+            s.object->setUserIndex(kColliderObject);
+            if (s.trigger) {
+                s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                s.object->setActivationState(DISABLE_DEACTIVATION);
+                world.addCollisionObject(s.object.get(), kTriggerFilter, btBroadphaseProxy::AllFilter ^ kTriggerFilter);
+            } else {
+                s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                s.object->setActivationState(ISLAND_SLEEPING);
+                world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter, kStaticMask);
+            }
+        } else {
+            PartPose(c, *body, s.pos, s.rot);
+            auto at = std::lower_bound(body->parts.begin(), body->parts.end(), &s,
+                                       [](ColliderSlot* x, ColliderSlot* y) { return x->collider->id() < y->collider->id(); });
+            body->parts.insert(at, &s);
+            body->shapeDirty = true;
+        }
+    }
+
+    void SyncCollider(ColliderSlot& s) {
+        Collider& c = *s.collider;
+        Resolved r = Resolve(&c, true);
+        if (!r.wanted) {
+            if (s.live) Detach(s);
+            return;
+        }
+        Vector3 scale = glm::abs(c.transform()->lossyScale());
+        bool reshape = !s.live || s.trigger != c.isTrigger || s.owner != r.body || s.size != c.ShapeSize() ||
+                       s.scale != scale || s.center != c.center;
+        if (reshape) {
+            if (s.live) Detach(s);
+            Attach(s, r.body, scale);
+            return;
+        }
+        Vector3 p;
+        Quaternion q;
+        if (s.object) {
+            WorldPose(c, p, q);
+            if (p != s.pos || q != s.rot) {
+                s.pos = p;
+                s.rot = q;
+                s.object->setWorldTransform(Pose(p, q));
+            }
+        } else {
+            PartPose(c, *s.owner, p, q);
+            if (p != s.pos || q != s.rot) {
+                s.pos = p;
+                s.rot = q;
+                s.owner->shapeDirty = true;
+            }
+        }
+    }
+
+    void RebuildShape(BodySlot& b) {
+        RemoveBody(b);
+        btCollisionShape* shape;
+        std::unique_ptr<btCompoundShape> compound;
+        if (b.parts.size() == 1 && b.parts[0]->pos == Vector3(0) && b.parts[0]->rot == Quaternion(1, 0, 0, 0)) {
+            shape = b.parts[0]->shape.get();
+        } else {
+            compound = std::make_unique<btCompoundShape>();
+            for (ColliderSlot* p : b.parts) compound->addChildShape(Pose(p->pos, p->rot), p->shape.get());
+            shape = compound.get();
+        }
+        if (!b.body) {
+            btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
+            b.body = std::make_unique<btRigidBody>(info);
+            b.body->setUserPointer(&b);
+            b.body->setUserIndex(kBodyObject);
+            b.body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+            b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            Transform* t = b.rb->transform();
+            b.pos = t->position();
+            b.rot = t->rotation();
+            b.body->setWorldTransform(Pose(b.pos, b.rot));
+            b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+        } else {
+            b.body->setCollisionShape(shape);
+        }
+        b.compound = std::move(compound);
+        b.shapeDirty = false;
+        b.paramsApplied = false;  // inertia follows the shape
+    }
+
+    void ApplyParams(BodySlot& b, float dt) {
+        Rigidbody& rb = *b.rb;
+        float mass = std::max(rb.mass, 1e-4f);
+        btRigidBody& body = *b.body;
+        if (!b.paramsApplied || rb.isKinematic != b.kinematic || mass != b.mass || rb.useGravity != b.gravity) {
+            if (rb.isKinematic != b.kinematic) RemoveBody(b);  // broadphase group changes
+            b.kinematic = rb.isKinematic;
+            b.mass = mass;
+            b.gravity = rb.useGravity;
+            if (b.kinematic) {
+                body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                body.setMassProps(0.0f, btVector3(0, 0, 0));
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+                body.forceActivationState(DISABLE_DEACTIVATION);
+            } else {
+                body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+                btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);
+                const btCollisionShape* s = body.getCollisionShape();
+                if (!(s->isCompound() && static_cast<const btCompoundShape*>(s)->getNumChildShapes() == 0))
+                    s->calculateLocalInertia(mass, inertia);
+                body.setMassProps(mass, inertia);
+                if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+                body.activate(true);
+            }
+            body.setGravity(b.gravity ? kGravity : btVector3(0, 0, 0));
+            body.updateInertiaTensor();
+            b.paramsApplied = true;
+            b.drag = -1;  // re-apply below
+            b.constraints = -1;
+        }
+        if (rb.drag != b.drag || rb.angularDrag != b.angularDrag || dt != appliedDt) {
+            b.drag = rb.drag;
+            b.angularDrag = rb.angularDrag;
+            body.setDamping(Damping(rb.drag, dt), Damping(rb.angularDrag, dt));
+        }
+        if (rb.constraints != b.constraints) {
+            int f = b.constraints = rb.constraints;
+            using namespace RigidbodyConstraints;
+            body.setLinearFactor(btVector3(f & FreezePositionX ? 0 : 1, f & FreezePositionY ? 0 : 1,
+                                           f & FreezePositionZ ? 0 : 1));
+            body.setAngularFactor(btVector3(f & FreezeRotationX ? 0 : 1, f & FreezeRotationY ? 0 : 1,
+                                            f & FreezeRotationZ ? 0 : 1));
+        }
+    }
+
+    void SyncBody(BodySlot& b, float dt) {
+        Rigidbody& rb = *b.rb;
+        btRigidBody& body = *b.body;
+        ApplyParams(b, dt);
+
+        Transform* t = rb.transform();
+        Vector3 p = t->position();
+        Quaternion q = t->rotation();
+        if (p != b.pos || q != b.rot) {
+            // Moved by code: a kinematic body keeps its previous pose as the
+            // interpolation start, so Bullet gives it the velocity of the move.
+            b.pos = p;
+            b.rot = q;
+            body.setWorldTransform(Pose(p, q));
+            if (!b.kinematic) {
+                body.setInterpolationWorldTransform(body.getWorldTransform());
+                body.activate(true);
+            }
+        }
+        AddBody(b);
+
+        if (!b.kinematic) {
+            const btVector3& lf = body.getLinearFactor();
+            const btVector3& af = body.getAngularFactor();
+            if (rb.velocitySet_) body.setLinearVelocity(ToBt(rb.velocity_) * lf);
+            if (rb.angularVelocitySet_) body.setAngularVelocity(ToBt(rb.angularVelocity_) * af);
+            if (rb.force_ != Vector3(0)) body.applyCentralForce(ToBt(rb.force_));
+            if (rb.velocitySet_ || rb.angularVelocitySet_ || rb.force_ != Vector3(0)) body.activate(true);
+            if (rb.sleepRequested_) {
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+                body.setActivationState(ISLAND_SLEEPING);
+            }
+        }
+        rb.velocitySet_ = rb.angularVelocitySet_ = rb.sleepRequested_ = false;
+        rb.force_ = Vector3(0);
+    }
+
+    void Sync(float dt) {
+        // Bodies first, so that colliders can find theirs; the shapes last,
+        // once every part is known.
+        std::vector<char> wanted(bodies.size());
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            BodySlot& b = *bodies[i];
+            wanted[i] = Resolve(b.rb, false).wanted;
+            if (!wanted[i]) RemoveBody(b);
+        }
+        for (auto& s : colliders) SyncCollider(*s);
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            if (!wanted[i]) continue;
+            BodySlot& b = *bodies[i];
+            if (b.shapeDirty || !b.body) RebuildShape(b);
+            SyncBody(b, dt);
+        }
+        appliedDt = dt;
+    }
+
+    // Queries between steps see the scene as it is now.
+    void PrepareQuery() {
+        Sync(appliedDt > 0 ? appliedDt : 0.02f);
+        world.updateAabbs();
+    }
+
+    void WriteBack() {
+        for (auto& bp : bodies) {
+            BodySlot& b = *bp;
+            if (!b.inWorld || b.kinematic || !b.body->isActive()) continue;
+            Transform* t = b.rb->transform();
+            const btTransform& tr = b.body->getWorldTransform();
+            t->SetPosition(FromBt(tr.getOrigin()));
+            t->SetRotation(FromBt(tr.getRotation()));
+            // What the transform holds after the write, so that only code moves count as moves.
+            b.pos = t->position();
+            b.rot = t->rotation();
+        }
+    }
+
+    static btVector3 VelocityOf(const ColliderSlot* s, bool preStep) {
+        const BodySlot* b = s->owner;
+        if (!b || !b->body || !b->inWorld) return btVector3(0, 0, 0);
+        // A kinematic body's velocity comes out of the step that moved it.
+        if (preStep && !b->kinematic) return b->preStepVelocity;
+        return b->body->getLinearVelocity();
+    }
+
+    // ---- contact and trigger reports ----
+
+    std::vector<Touch> Touching() {
+        std::vector<Touch> out;
+        std::unordered_map<uint64_t, size_t> index;
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            int count = m->getNumContacts();
+            if (count == 0) continue;
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
+            for (int j = 0; j < count; ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > kContactOffset) continue;
+                ColliderSlot* s0 = ColliderAt(o0, pt.m_index0);
+                ColliderSlot* s1 = ColliderAt(o1, pt.m_index1);
+                if (!s0 || !s1 || s0 == s1 || !s0->live || !s1->live) continue;
+                if (owner->IsIgnored(s0->collider, s1->collider)) continue;
+                uint64_t key = PairKey(s0->collider->id(), s1->collider->id());
+                auto [it, fresh] = index.emplace(key, out.size());
+                bool zeroIsA = s0->collider->id() < s1->collider->id();
+                if (fresh) {
+                    Touch t{key, zeroIsA ? s0 : s1, zeroIsA ? s1 : s0, s0->trigger || s1->trigger, {}, Vector3(0)};
+                    t.relativeVelocity = FromBt(VelocityOf(t.a, true) - VelocityOf(t.b, true));
+                    out.push_back(std::move(t));
+                }
+                Touch& t = out[it->second];
+                if (t.trigger) continue;
+                // Bullet's normal points from body 1 towards body 0.
+                Vector3 normal = FromBt(pt.m_normalWorldOnB);
+                ContactPoint cp;
+                cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                cp.normal = zeroIsA ? normal : -normal;
+                cp.separation = pt.getDistance();
+                cp.thisCollider = t.a->collider;
+                cp.otherCollider = t.b->collider;
+                t.contacts.push_back(cp);
+            }
+        }
+        std::sort(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+        return out;
+    }
+
+    static void DeliverExit(const PairState& st, const Vector3& relA) {
+        ReportKind kind = st.trigger ? ReportKind::TriggerExit : ReportKind::CollisionExit;
+        if (st.enteredA && !Gone(st.a)) Deliver(st.a, st.b, kind, nullptr, relA);
+        if (st.enteredB && !Gone(st.b)) Deliver(st.b, st.a, kind, nullptr, -relA);
+    }
+
+    Vector3 CurrentRelativeVelocity(const Collider* a, const Collider* b) const {
+        auto v = [](const Collider* c) {
+            return c->slot_ ? VelocityOf(c->slot_, false) : btVector3(0, 0, 0);
+        };
+        return FromBt(v(a) - v(b));
+    }
+
+    void Report() {
+        std::vector<Touch> now = Touching();
+
+        std::vector<PairState> exits;
+        std::vector<Vector3> exitVelocities;
+        size_t k = 0;
+        for (auto it = touching.begin(); it != touching.end();) {
+            while (k < now.size() && now[k].key < it->first) ++k;
+            bool still = k < now.size() && now[k].key == it->first && now[k].trigger == it->second.trigger;
+            if (still) {
+                ++it;
+                continue;
+            }
+            exits.push_back(it->second);
+            exitVelocities.push_back(CurrentRelativeVelocity(it->second.a, it->second.b));
+            it = touching.erase(it);
+        }
+
+        std::vector<const Touch*> enters;
+        for (const Touch& t : now) {
+            if (touching.count(t.key)) continue;
+            touching.emplace(t.key, PairState{t.a->collider, t.b->collider, t.trigger});
+            enters.push_back(&t);
+        }
+
+        for (size_t i = 0; i < exits.size(); ++i) DeliverExit(exits[i], exitVelocities[i]);
+
+        for (const Touch* t : enters) {
+            Collider* a = t->a->collider;
+            Collider* b = t->b->collider;
+            ReportKind kind = t->trigger ? ReportKind::TriggerEnter : ReportKind::CollisionEnter;
+            // A side that went away during earlier reports gets nothing more;
+            // the other side still hears of the touch that happened.
+            if (!Gone(a)) {
+                Deliver(a, b, kind, &t->contacts, t->relativeVelocity);
+                if (auto it = touching.find(t->key); it != touching.end()) it->second.enteredA = true;
+            }
+            if (!Gone(b)) {
+                std::vector<ContactPoint> flipped = Flipped(t->contacts);
+                Deliver(b, a, kind, &flipped, -t->relativeVelocity);
+                if (auto it = touching.find(t->key); it != touching.end()) it->second.enteredB = true;
+            }
+        }
+    }
+
+    // ---- queries ----
+
+    void SlotsOf(const btCollisionObject* o, std::vector<ColliderSlot*>& out) const {
+        if (o->getUserIndex() == kBodyObject) {
+            for (ColliderSlot* p : static_cast<const BodySlot*>(o->getUserPointer())->parts) out.push_back(p);
+        } else if (o->getUserIndex() == kColliderObject) {
+            out.push_back(static_cast<ColliderSlot*>(o->getUserPointer()));
+        }
+    }
+};
+
+// ---- the service ----
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {}
+
+PhysicsWorld::~PhysicsWorld() { Teardown(); }
+
+PhysicsWorld* PhysicsWorld::Current() {
+    Runtime* rt = Runtime::Current();
+    return rt ? rt->GetService<PhysicsWorld>() : nullptr;
+}
+
+PhysicsWorld::Impl& PhysicsWorld::impl() {
+    if (!impl_) impl_ = std::make_unique<Impl>(this);
+    return *impl_;
+}
+
+void PhysicsWorld::Teardown() { impl_.reset(); }
+
+void PhysicsWorld::SceneLoaded(Scene&) {
+    Teardown();
+    steps_ = 0;
+}
+
+void PhysicsWorld::SceneUnloading(Scene&) { Teardown(); }
+
+void PhysicsWorld::FixedStep(float dt) {
+    ++steps_;
+    if (!impl_) return;  // nothing physical in this scene yet
+    Impl& w = *impl_;
+    w.Sync(dt);
+    for (auto& b : w.bodies)
+        if (b->inWorld) b->preStepVelocity = b->body->getLinearVelocity();
+    w.world.stepSimulation(dt, 0, dt);
+    w.WriteBack();
+    w.Report();
+}
+
+void PhysicsWorld::Register(Collider* c) {
+    if (!c || c->slot_) return;
+    Impl& w = impl();
+    auto s = std::make_unique<ColliderSlot>();
+    s->world = this;
+    s->collider = c;
+    c->slot_ = s.get();
+    w.colliders.push_back(std::move(s));
+}
+
+void PhysicsWorld::Register(Rigidbody* rb) {
+    if (!rb || rb->slot_) return;
+    Impl& w = impl();
+    auto b = std::make_unique<BodySlot>();
+    b->world = this;
+    b->rb = rb;
+    rb->slot_ = b.get();
+    w.bodies.push_back(std::move(b));
+}
+
+void PhysicsWorld::Unregister(Collider* c, bool reportExits) {
+    if (!c || !c->slot_ || c->slot_->world != this || !impl_) return;
+    Impl& w = *impl_;
+    ColliderSlot* s = c->slot_;
+    w.Detach(*s);
+    c->slot_ = nullptr;
+    w.colliders.erase(std::remove_if(w.colliders.begin(), w.colliders.end(),
+                                     [s](const std::unique_ptr<ColliderSlot>& p) { return p.get() == s; }),
+                      w.colliders.end());
+    for (auto it = w.ignored.begin(); it != w.ignored.end();) {
+        if ((*it >> 32) == c->id() || (*it & 0xffffffffu) == c->id()) it = w.ignored.erase(it);
+        else ++it;
+    }
+    // Whoever it touched hears the touch end, while this collider is still valid.
+    std::vector<PairState> exits;
+    for (auto it = w.touching.begin(); it != w.touching.end();) {
+        if (it->second.a == c || it->second.b == c) {
+            exits.push_back(it->second);
+            it = w.touching.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!reportExits) return;
+    for (const PairState& st : exits) Impl::DeliverExit(st, w.CurrentRelativeVelocity(st.a, st.b));
+}
+
+void PhysicsWorld::Unregister(Rigidbody* rb) {
+    if (!rb || !rb->slot_ || rb->slot_->world != this || !impl_) return;
+    Impl& w = *impl_;
+    BodySlot* b = rb->slot_;
+    w.RemoveBody(*b);
+    // Its colliders stay; the next step makes them static or parts of a body above.
+    for (auto& s : w.colliders) {
+        if (s->owner != b) continue;
+        if (s->object) {
+            s->owner = nullptr;
+        } else {
+            s->shape.reset();
+            s->owner = nullptr;
+            s->live = false;
+        }
+    }
+    rb->slot_ = nullptr;
+    w.bodies.erase(std::remove_if(w.bodies.begin(), w.bodies.end(),
+                                  [b](const std::unique_ptr<BodySlot>& p) { return p.get() == b; }),
+                   w.bodies.end());
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, bool hitTriggers) {
+    std::vector<RaycastHit> hits;
+    if (!impl_ || !(maxDistance > 0.0f)) return hits;
+    Vector3 dir = Vec3::Normalized(ray.direction);
+    if (dir == Vector3(0)) return hits;
+    Impl& w = *impl_;
+    w.PrepareQuery();
+
+    float length = std::min(maxDistance, kMaxRayLength);
+    btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
+    Candidates cb;
+    btVector3 d = ToBt(dir);
+    for (int i = 0; i < 3; ++i) {
+        cb.m_rayDirectionInverse[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0.0f;
+    }
+    cb.m_lambda_max = d.dot(to - from);
+    w.broadphase.rayTest(from, to, cb);
+
+    std::vector<ColliderSlot*> slots;
+    for (const btCollisionObject* o : cb.objects) w.SlotsOf(o, slots);
+    Ray unit{ray.origin, dir};
+    for (ColliderSlot* s : slots) {
+        if (!s->live || (s->trigger && !hitTriggers)) continue;
+        RaycastHit h;
+        if (!s->collider->IntersectRay(unit, maxDistance, h.distance, h.normal)) continue;
+        h.collider = s->collider;
+        h.rigidbody = s->collider->attachedRigidbody();
+        h.gameObject = s->collider->gameObject;
+        h.transform = h.gameObject->transform;
+        h.point = unit.GetPoint(h.distance);
+        hits.push_back(h);
+    }
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider->id() < b.collider->id();
+    });
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, bool hitTriggers) {
+    std::vector<Collider*> out;
+    if (!impl_ || radius < 0.0f) return out;
+    Impl& w = *impl_;
+    w.PrepareQuery();
+    Candidates cb;
+    btVector3 r(radius, radius, radius);
+    w.broadphase.aabbTest(ToBt(centre) - r, ToBt(centre) + r, cb);
+    std::vector<ColliderSlot*> slots;
+    for (const btCollisionObject* o : cb.objects) w.SlotsOf(o, slots);
+    for (ColliderSlot* s : slots) {
+        if (!s->live || (s->trigger && !hitTriggers)) continue;
+        if (Vec3::SqrMagnitude(s->collider->ClosestPoint(centre) - centre) <= radius * radius)
+            out.push_back(s->collider);
+    }
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->id() < b->id(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
+    if (!a || !b || a == b) return;
+    Impl& w = impl();
+    uint64_t key = PairKey(a->id(), b->id());
+    if (!ignore) {
+        w.ignored.erase(key);
+        return;
+    }
+    w.ignored.insert(key);
+    // Points found before now would still push the pair apart at the next step.
+    int n = w.dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+        for (int j = m->getNumContacts() - 1; j >= 0; --j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            ColliderSlot* s0 = ColliderAt(m->getBody0(), pt.m_index0);
+            ColliderSlot* s1 = ColliderAt(m->getBody1(), pt.m_index1);
+            if (s0 && s1 && PairKey(s0->collider->id(), s1->collider->id()) == key) m->removeContactPoint(j);
+        }
+    }
+}
+
+bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
+    return impl_ && !impl_->ignored.empty() && impl_->ignored.count(PairKey(a->id(), b->id())) > 0;
+}
+
+REGISTER_SERVICE(PhysicsWorld);
+
+}  // namespace engine

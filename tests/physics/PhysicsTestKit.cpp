@@ -1,0 +1,60 @@
+#include "tests/physics/PhysicsTestKit.h"
+
+#include <algorithm>
+
+namespace physics_test {
+
+using namespace engine;
+
+int CountReports(const std::string& entry) {
+    return static_cast<int>(std::count(g_reports.begin(), g_reports.end(), entry));
+}
+
+int IndexOfReport(const std::string& entry) {
+    auto it = std::find(g_reports.begin(), g_reports.end(), entry);
+    return it == g_reports.end() ? -1 : static_cast<int>(it - g_reports.begin());
+}
+
+void PhysicsContactLog::Note(const char* kind, const Collider& other) {
+    g_reports.push_back(gameObject->name + ":" + kind + ":" + other.gameObject->name);
+}
+
+void PhysicsContactLog::OnCollisionEnter(const Collision& c) {
+    Note("enter", *c.collider);
+    enters.push_back(c);
+    if (onEnter) onEnter(*this, c);
+}
+void PhysicsContactLog::OnCollisionExit(const Collision& c) { Note("exit", *c.collider); }
+void PhysicsContactLog::OnTriggerEnter(Collider& c) { Note("tenter", c); }
+void PhysicsContactLog::OnTriggerExit(Collider& c) { Note("texit", c); }
+
+REGISTER_COMPONENT(PhysicsContactLog);
+
+testing::HarnessOptions FixtureOptions() {
+    testing::HarnessOptions o;
+    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/physics";
+    return o;
+}
+
+GameObject* MakeBox(const BoxSpec& spec) {
+    GameObject* g = CreateGameObject(spec.name);
+    g->transform->SetPosition(spec.pos);
+    if (spec.body) {
+        auto* rb = g->AddComponent<Rigidbody>();
+        rb->isKinematic = spec.kinematic;
+        rb->useGravity = spec.gravity;
+    }
+    auto* box = g->AddComponent<BoxCollider>();
+    box->size = spec.size;
+    box->isTrigger = spec.trigger;
+    g->AddComponent<PhysicsContactLog>();
+    return g;
+}
+
+void StepFixed(testing::GameHarness& h, int n) {
+    PhysicsWorld* w = h.runtime().GetService<PhysicsWorld>();
+    long target = w->stepCount() + n;
+    for (int guard = 0; w->stepCount() < target && guard < 100000; ++guard) h.Step(1);
+}
+
+}  // namespace physics_test
