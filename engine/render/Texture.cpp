@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/render/GpuObjects.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -18,6 +19,25 @@ std::map<std::string, std::shared_ptr<Texture>>& Cache() {
 
 Texture::Texture(int w, int h, TextureFormat f) : width(w), height(h), format(f) {
     pixels.assign(static_cast<size_t>(w) * h * BytesPerPixel(), 0);
+}
+
+Texture::~Texture() { gpu::Release(gpu::Kind::Texture, glHandle, glContext); }
+
+Texture::Texture(const Texture& o)
+    : width(o.width), height(o.height), format(o.format), filterMode(o.filterMode), wrapMode(o.wrapMode),
+      pixels(o.pixels), version(o.version), name(o.name) {}
+
+Texture& Texture::operator=(const Texture& o) {
+    if (this == &o) return *this;
+    width = o.width;
+    height = o.height;
+    format = o.format;
+    filterMode = o.filterMode;
+    wrapMode = o.wrapMode;
+    pixels = o.pixels;
+    name = o.name;
+    ++version;  // same object, new pixels: upload again
+    return *this;
 }
 
 int Texture::BytesPerPixel() const {

@@ -16,6 +16,10 @@ class Texture {
 public:
     Texture() = default;
     Texture(int w, int h, TextureFormat f = TextureFormat::RGBA8);
+    ~Texture();
+    // A copy has the pixels but not the GPU copy (it uploads its own).
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
 
     int width = 0, height = 0;
     TextureFormat format = TextureFormat::RGBA8;
@@ -25,9 +29,11 @@ public:
     unsigned version = 1;         // bump after changing pixels
     std::string name;
 
-    // Renderer-owned GPU handle; 0 until uploaded.
+    // Renderer-owned GPU handle; 0 until uploaded. glContext tells which GL
+    // context the handle belongs to (see engine/render/GpuObjects.h).
     mutable unsigned glHandle = 0;
     mutable unsigned glVersion = 0;
+    mutable unsigned glContext = 0;
 
     int BytesPerPixel() const;
     void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);

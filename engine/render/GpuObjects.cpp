@@ -1,0 +1,68 @@
+#include "engine/render/GpuObjects.h"
+
+#include <epoxy/gl.h>
+
+#include <mutex>
+#include <vector>
+
+namespace engine::gpu {
+namespace {
+struct Pending {
+    Kind kind;
+    unsigned handle;
+};
+struct State {
+    std::mutex mutex;
+    unsigned current = 0;
+    unsigned last = 0;
+    std::vector<Pending> pending;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+unsigned CurrentContext() {
+    std::lock_guard lock(S().mutex);
+    return S().current;
+}
+
+void ContextCreated() {
+    std::lock_guard lock(S().mutex);
+    S().current = ++S().last;
+    S().pending.clear();
+}
+
+void ContextDestroyed() {
+    std::lock_guard lock(S().mutex);
+    S().current = 0;
+    S().pending.clear();  // the context took its objects with it
+}
+
+void Release(Kind kind, unsigned handle, unsigned context) {
+    if (handle == 0 || context == 0) return;
+    std::lock_guard lock(S().mutex);
+    if (context != S().current) return;
+    S().pending.push_back({kind, handle});
+}
+
+void FlushReleases() {
+    std::vector<Pending> todo;
+    {
+        std::lock_guard lock(S().mutex);
+        if (S().current == 0) return;
+        todo.swap(S().pending);
+    }
+    for (const Pending& p : todo) {
+        GLuint h = p.handle;
+        switch (p.kind) {
+            case Kind::Texture: glDeleteTextures(1, &h); break;
+            case Kind::Buffer: glDeleteBuffers(1, &h); break;
+            case Kind::VertexArray: glDeleteVertexArrays(1, &h); break;
+            case Kind::Program: glDeleteProgram(h); break;
+        }
+    }
+}
+
+}  // namespace engine::gpu
