@@ -1,0 +1,343 @@
+// Renders the Gallery in a real window (an X server without a screen when
+// there is no display) and checks the picture where known things must be.
+// Where things are comes from the same scene run headless in this process.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/testing/GameHarness.h"
+#include "engine/ui/RectTransform.h"
+
+namespace fs = std::filesystem;
+using engine::Vector2;
+using engine::Vector3;
+using engine::testing::GameHarness;
+using engine::testing::HarnessOptions;
+
+namespace {
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int luma() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+std::ostream& operator<<(std::ostream& o, const Rgb& c) {
+    return o << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+bool Near(Rgb a, Rgb b, int tol) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+// The display the game runs on: $DISPLAY, or an Xvfb of our own on a free number.
+class Display {
+public:
+    ~Display() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    bool Start() {
+        if (const char* d = std::getenv("DISPLAY"); d && *d) {
+            name_ = d;
+            return true;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            return false;
+        }
+        // Xvfb writes its display number once it accepts clients.
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        while (poll(&p, 1, 15000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (number.empty()) return false;
+        name_ = ":" + number;
+        return true;
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+std::string GameBinary() {
+    if (const char* b = std::getenv("GALLEYS_BINARY"); b && *b) return b;
+    std::error_code ec;
+    return (fs::canonical("/proc/self/exe", ec).parent_path() / "galleys").string();  // built side by side
+}
+
+// Runs the game to its end; the exit code, or -1 when it had to be stopped.
+int RunGame(const std::string& display, const std::vector<std::string>& args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        std::vector<std::string> all{GameBinary()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    for (int waited = 0; waited < 1200; ++waited) {  // two minutes
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(100000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        SDL_Surface* raw = IMG_Load(path.c_str());
+        if (!raw) return;
+        s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(raw);
+    }
+    ~Picture() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    bool ok() const { return s_ != nullptr; }
+    int width() const { return s_->w; }
+    int height() const { return s_->h; }
+    // x, y from the top left.
+    Rgb At(int x, int y) const {
+        x = std::clamp(x, 0, s_->w - 1);
+        y = std::clamp(y, 0, s_->h - 1);
+        const uint8_t* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    // Screen point (origin bottom left, as the engine gives it).
+    Rgb AtScreen(Vector2 p) const { return At(static_cast<int>(p.x), s_->h - 1 - static_cast<int>(p.y)); }
+    // Pixels of a screen rectangle (origin bottom left) for which the test holds.
+    int Count(const engine::Rect& r, const std::function<bool(Rgb)>& test) const {
+        int n = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
+                n += test(At(x, s_->h - 1 - y));
+        return n;
+    }
+
+private:
+    SDL_Surface* s_ = nullptr;
+};
+
+// Where the Gallery's things are on a screen of the given size.
+class Layout {
+public:
+    Layout(int w, int h) {
+        HarnessOptions o;
+        o.width = w;
+        o.height = h;
+        h_ = std::make_unique<GameHarness>(o);
+        h_->LoadScene("Gallery");
+        h_->Step(3);
+    }
+    // A point given in an object's own space, on the screen.
+    Vector2 World(const std::string& path, Vector3 local) const {
+        engine::GameObject* go = h_->Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        if (!go) return {0, 0};
+        Vector3 s = engine::Camera::main()->WorldToScreenPoint(go->transform->TransformPoint(local));
+        return {s.x, s.y};
+    }
+    engine::Rect Ui(const std::string& path) const {
+        engine::GameObject* go = h_->Find(path);
+        EXPECT_NE(go, nullptr) << path;
+        return go ? engine::RectTransform::ScreenRectOf(go) : engine::Rect{};
+    }
+    engine::Rect Bounds(const std::string& path) const {
+        auto* r = h_->Find(path)->GetComponent<engine::Renderer>();
+        auto b = r->bounds();
+        Vector3 lo = engine::Camera::main()->WorldToScreenPoint(b.min());
+        Vector3 hi = engine::Camera::main()->WorldToScreenPoint(b.max());
+        return {std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::abs(hi.x - lo.x), std::abs(hi.y - lo.y)};
+    }
+    engine::Rect Viewport(const std::string& path) const {
+        auto* cam = h_->Find(path)->GetComponent<engine::Camera>();
+        return {cam->rect.x * engine::Screen::width, cam->rect.y * engine::Screen::height,
+                static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight())};
+    }
+
+private:
+    std::unique_ptr<GameHarness> h_;
+};
+
+engine::Rect Inset(engine::Rect r, float by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
+
+class GalleryPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!display_.Start()) GTEST_SKIP() << "no X display and Xvfb cannot be started";
+        char tmpl[] = "/tmp/galleys-picture-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        IMG_Init(IMG_INIT_PNG);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_, ec);
+    }
+    std::vector<std::string> Common(const std::string& size) {
+        return {"--scene", "Gallery", "--size", size, "--data", dir_ + "/data", "--store", dir_ + "/store.sqlite",
+                "--log", dir_ + "/log.txt"};
+    }
+    std::string Log() const {
+        std::ifstream f(dir_ + "/log.txt");
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    Display display_;
+    std::string dir_;
+};
+
+}  // namespace
+
+TEST_F(GalleryPicture, ShowsWorldAndUiWhereTheSceneHasThem) {
+    auto args = Common("1280x720");
+    std::string shot = dir_ + "/gallery.png";
+    args.insert(args.end(), {"--frames", "30", "--screenshot", shot});
+    ASSERT_EQ(RunGame(display_.name(), args), 0) << Log();
+    Picture pic(shot);
+    ASSERT_TRUE(pic.ok()) << Log();
+    ASSERT_EQ(pic.width(), 1280);
+    ASSERT_EQ(pic.height(), 720);
+    Layout at(1280, 720);
+
+    // The gradient sky: deep blue above, paler towards the horizon.
+    Rgb top = pic.At(560, 4), horizon = pic.AtScreen(at.World("Main Camera", {0, 0, 200}));
+    EXPECT_GT(top.b, top.r + 40) << top;
+    EXPECT_GT(horizon.luma(), top.luma() + 30) << horizon << " vs " << top;
+
+    // Sorting order, not distance, decides which sprite is on top.
+    const Rgb red{216, 52, 44}, green{47, 168, 79}, blue{47, 98, 216};
+    EXPECT_PRED3(Near, pic.AtScreen(at.World("Sprites/Disc", {-0.35f, 0.1f, 0})), red, 20);
+    EXPECT_PRED3(Near, pic.AtScreen(at.World("Sprites/Square", {-0.45f, 0.35f, 0})), green, 20) << "square over disc";
+    EXPECT_PRED3(Near, pic.AtScreen(at.World("Sprites/Square", {0.42f, -0.16f, 0})), blue, 20) << "triangle over square";
+
+    // Flips mirror the picture; the colour tints it.
+    const Rgb flagRed{200, 30, 30}, flagGold{242, 194, 48};
+    EXPECT_PRED3(Near, pic.AtScreen(at.World("Sprites/Banner", {-0.32f, 0, 0})), flagRed, 12);
+    EXPECT_PRED3(Near, pic.AtScreen(at.World("Sprites/Banner", {0.2f, 0, 0})), flagGold, 12);
+    EXPECT_PRED3(Near, pic.AtScreen(at.World("Sprites/BannerFlipX", {-0.2f, 0, 0})), flagGold, 12);
+    EXPECT_PRED3(Near, pic.AtScreen(at.World("Sprites/BannerFlipX", {0.32f, 0, 0})), flagRed, 12);
+    EXPECT_PRED3(Near, pic.AtScreen(at.World("Sprites/BannerTint", {-0.32f, 0, 0})), (Rgb{100, 24, 30}), 12);
+
+    // The lit ball is bright where it faces the sun (upper left, towards the camera) and dark away from it.
+    auto surface = [&](float x, float y) { return Vector3(x, y, -std::sqrt(0.25f - x * x - y * y)); };
+    Rgb lit = pic.AtScreen(at.World("Meshes/Ball", surface(-0.2f, 0.2f)));
+    Rgb shade = pic.AtScreen(at.World("Meshes/Ball", surface(0.3f, -0.3f)));
+    EXPECT_GT(lit.luma(), shade.luma() + 80) << lit << " vs " << shade;
+
+    // World text: crisp white glyphs with sky between them, dark caption glyphs.
+    engine::Rect title = at.Bounds("Title");
+    int white = pic.Count(title, [](Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; });
+    EXPECT_GT(white, 2000);
+    EXPECT_LT(white, static_cast<int>(title.width * title.height * 0.6f));
+    EXPECT_GT(pic.Count(at.Bounds("Sprites/Caption"), [](Rgb c) { return c.luma() < 70; }), 150);
+
+    // The second camera draws the six-sided sky into its corner: front, right and top faces.
+    engine::Rect corner = Inset(at.Viewport("SkyCamera"), 2);
+    int area = static_cast<int>(corner.width * corner.height);
+    for (Rgb face : {Rgb{216, 90, 58}, Rgb{192, 168, 58}, Rgb{154, 106, 216}})
+        EXPECT_GT(pic.Count(corner, [&](Rgb c) { return Near(c, face, 16); }), area / 50) << face;
+
+    // UI widgets.
+    auto centre = [](engine::Rect r) { return r.center(); };
+    EXPECT_PRED3(Near, pic.AtScreen(centre(at.Ui("CanvasGallery/Panel/Swatch"))), (Rgb{51, 128, 230}), 6);
+    engine::Rect button = at.Ui("CanvasGallery/Panel/ButtonPress");
+    int area2 = static_cast<int>(button.width * button.height);
+    EXPECT_GT(pic.Count(button, [](Rgb c) { return Near(c, {219, 184, 71}, 8); }), area2 / 2);
+    EXPECT_GT(pic.Count(button, [](Rgb c) { return c.luma() < 60; }), 200) << "the button's label";
+    EXPECT_PRED3(Near, pic.AtScreen(centre(at.Ui("CanvasGallery/Panel/Toggle/Background/Checkmark"))),
+                 (Rgb{38, 153, 77}), 8);
+    engine::Rect slider = at.Ui("CanvasGallery/Panel/Slider");
+    float mid = slider.y + slider.height / 2;
+    EXPECT_PRED3(Near, pic.AtScreen({slider.x + slider.width * 0.3f, mid}), (Rgb{77, 166, 242}), 8) << "fill";
+    EXPECT_PRED3(Near, pic.AtScreen({slider.x + slider.width * 0.9f, mid}), (Rgb{64, 71, 87}), 8) << "track";
+    for (const char* text : {"CanvasGallery/Panel/Heading", "CanvasGallery/Panel/Pangram", "CanvasGallery/Panel/ValueLabel"})
+        EXPECT_GT(pic.Count(at.Ui(text), [](Rgb c) { return c.luma() > 180; }), 300) << text;
+
+    // The list shows its first items inside the viewport and nothing of the rest below it.
+    const Rgb item{56, 66, 87};
+    engine::Rect view = at.Ui("CanvasGallery/Panel/ScrollView");
+    EXPECT_GT(pic.Count(view, [&](Rgb c) { return Near(c, item, 4); }), static_cast<int>(view.width * view.height / 4));
+    engine::Rect below{view.x, view.y - 10, view.width, 8};
+    EXPECT_EQ(pic.Count(below, [&](Rgb c) { return Near(c, item, 4); }), 0);
+}
+
+TEST_F(GalleryPicture, ScriptedClickChangesTheNextScreenshot) {
+    std::string before = dir_ + "/before.png", after = dir_ + "/after.png", script = dir_ + "/click.txt";
+    std::ofstream(script) << "wait 3\nscreenshot " << before << "\nclick CanvasGallery/Panel/ButtonPress\nwait 2\n"
+                          << "screenshot " << after << "\n";
+    auto args = Common("1280x720");
+    args.insert(args.end(), {"--script", script});
+    ASSERT_EQ(RunGame(display_.name(), args), 0) << Log();
+    Picture a(before), b(after);
+    ASSERT_TRUE(a.ok() && b.ok()) << Log();
+    Layout at(1280, 720);
+
+    Vector2 swatch = at.Ui("CanvasGallery/Panel/Swatch").center();
+    EXPECT_PRED3(Near, a.AtScreen(swatch), (Rgb{51, 128, 230}), 6);
+    EXPECT_PRED3(Near, b.AtScreen(swatch), (Rgb{242, 140, 26}), 6);
+    engine::Rect label = at.Ui("CanvasGallery/Panel/Label");
+    int changed = 0;
+    for (int y = static_cast<int>(label.y); y < static_cast<int>(label.yMax()); ++y)
+        for (int x = static_cast<int>(label.x); x < static_cast<int>(label.xMax()); ++x)
+            changed += !Near(a.AtScreen({float(x), float(y)}), b.AtScreen({float(x), float(y)}), 30);
+    EXPECT_GT(changed, 200) << "the label's text changed";
+}
+
+TEST_F(GalleryPicture, FollowsTheWindowSize) {
+    std::string shot = dir_ + "/small.png";
+    auto args = Common("640x400");
+    args.insert(args.end(), {"--frames", "3", "--screenshot", shot});
+    ASSERT_EQ(RunGame(display_.name(), args), 0) << Log();
+    Picture pic(shot);
+    ASSERT_TRUE(pic.ok()) << Log();
+    EXPECT_EQ(pic.width(), 640);
+    EXPECT_EQ(pic.height(), 400);
+    Layout at(640, 400);
+    EXPECT_PRED3(Near, pic.AtScreen(at.Ui("CanvasGallery/Panel/Swatch").center()), (Rgb{51, 128, 230}), 6);
+    EXPECT_PRED3(Near, pic.AtScreen(at.World("Sprites/Banner", {-0.32f, 0, 0})), (Rgb{200, 30, 30}), 12);
+}
