@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
 public:
     Vector3 size{1, 1, 1};
 

@@ -1,9 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
-#include <map>
-#include <unordered_map>
 #include <unordered_set>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -103,17 +102,18 @@ struct Candidates : btBroadphaseRayCallback {
     }
 };
 
+// A collider pair found touching in one manifold.
 struct Touch {
     uint64_t key;
     ColliderSlot* a;  // the lower id
     ColliderSlot* b;
     bool trigger;
-    std::vector<ContactPoint> contacts;  // seen from a
-    Vector3 relativeVelocity;            // a minus b
+    int manifold;
 };
 
 struct PairState {
-    Collider* a;
+    uint64_t key;
+    Collider* a;  // the lower id
     Collider* b;
     bool trigger;
     bool enteredA = false, enteredB = false;
@@ -180,7 +180,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<ColliderSlot>> colliders;  // in registration order
     std::vector<std::unique_ptr<BodySlot>> bodies;
     std::unordered_set<uint64_t> ignored;
-    std::map<uint64_t, PairState> touching;  // ordered: reports come in a fixed order
+    // Sorted by key, so reports come in a fixed order. Reused buffers: the
+    // report pass runs every step and should not allocate.
+    std::vector<PairState> touching, nextTouching;
+    std::vector<Touch> found;
     float appliedDt = 0.0f;
 
     explicit Impl(PhysicsWorld* o) : owner(o) {
@@ -209,19 +212,24 @@ struct PhysicsWorld::Impl {
         BodySlot* body = nullptr;
     };
 
-    // One walk up the hierarchy: active, not going away, and the owning body.
-    static Resolved Resolve(const Component* c, bool needEnabled) {
+    // One walk up the hierarchy: active, not going away, and (for a collider)
+    // the owning body.
+    static Resolved Resolve(const Component* c, bool isCollider) {
         Resolved r;
-        if (c->destroyed() || (needEnabled && !c->enabled)) return r;
+        if (c->destroyed() || (isCollider && !c->enabled)) return r;
         for (Transform* t = c->transform(); t; t = t->parent()) {
             GameObject* g = t->gameObject;
             if (!g->activeSelf() || g->destroyRequested()) return r;
-            if (!r.body)
-                for (auto& comp : g->components())
-                    if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->slot_ && !rb->destroyed()) {
-                        r.body = rb->slot_;
-                        break;
-                    }
+            if (!isCollider || r.body) continue;
+            for (auto& comp : g->components()) {
+                // Rigidbody is final: a type check is enough, and cheaper than a cast.
+                if (typeid(*comp) != typeid(Rigidbody)) continue;
+                auto* rb = static_cast<Rigidbody*>(comp.get());
+                if (rb->slot_ && !rb->destroyed()) {
+                    r.body = rb->slot_;
+                    break;
+                }
+            }
         }
         r.wanted = true;
         return r;
@@ -512,45 +520,56 @@ struct PhysicsWorld::Impl {
 
     // ---- contact and trigger reports ----
 
-    std::vector<Touch> Touching() {
-        std::vector<Touch> out;
-        std::unordered_map<uint64_t, size_t> index;
+    // Every touching collider pair of this step into `found`, sorted by key
+    // (a pair may come from several manifolds: those stay next to each other).
+    void FindTouching() {
+        found.clear();
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             int count = m->getNumContacts();
-            if (count == 0) continue;
-            const btCollisionObject* o0 = m->getBody0();
-            const btCollisionObject* o1 = m->getBody1();
+            uint64_t last = 0;
             for (int j = 0; j < count; ++j) {
                 const btManifoldPoint& pt = m->getContactPoint(j);
                 if (pt.getDistance() > kContactOffset) continue;
-                ColliderSlot* s0 = ColliderAt(o0, pt.m_index0);
-                ColliderSlot* s1 = ColliderAt(o1, pt.m_index1);
+                ColliderSlot* s0 = ColliderAt(m->getBody0(), pt.m_index0);
+                ColliderSlot* s1 = ColliderAt(m->getBody1(), pt.m_index1);
                 if (!s0 || !s1 || s0 == s1 || !s0->live || !s1->live) continue;
-                if (owner->IsIgnored(s0->collider, s1->collider)) continue;
                 uint64_t key = PairKey(s0->collider->id(), s1->collider->id());
-                auto [it, fresh] = index.emplace(key, out.size());
+                if (key == last) continue;
+                last = key;
+                if (owner->IsIgnored(s0->collider, s1->collider)) continue;
                 bool zeroIsA = s0->collider->id() < s1->collider->id();
-                if (fresh) {
-                    Touch t{key, zeroIsA ? s0 : s1, zeroIsA ? s1 : s0, s0->trigger || s1->trigger, {}, Vector3(0)};
-                    t.relativeVelocity = FromBt(VelocityOf(t.a, true) - VelocityOf(t.b, true));
-                    out.push_back(std::move(t));
-                }
-                Touch& t = out[it->second];
-                if (t.trigger) continue;
+                found.push_back({key, zeroIsA ? s0 : s1, zeroIsA ? s1 : s0, s0->trigger || s1->trigger, i});
+            }
+        }
+        std::sort(found.begin(), found.end(), [](const Touch& x, const Touch& y) {
+            return x.key != y.key ? x.key < y.key : x.manifold < y.manifold;
+        });
+    }
+
+    // The contact points of a new pair, seen from its lower-id side.
+    std::vector<ContactPoint> ContactsOf(const Touch* first, const Touch* end) {
+        std::vector<ContactPoint> out;
+        for (const Touch* t = first; t != end; ++t) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(t->manifold);
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                if (pt.getDistance() > kContactOffset) continue;
+                ColliderSlot* s0 = ColliderAt(m->getBody0(), pt.m_index0);
+                ColliderSlot* s1 = ColliderAt(m->getBody1(), pt.m_index1);
+                if (!s0 || !s1 || PairKey(s0->collider->id(), s1->collider->id()) != t->key) continue;
                 // Bullet's normal points from body 1 towards body 0.
                 Vector3 normal = FromBt(pt.m_normalWorldOnB);
                 ContactPoint cp;
                 cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                cp.normal = zeroIsA ? normal : -normal;
+                cp.normal = s0 == t->a ? normal : -normal;
                 cp.separation = pt.getDistance();
-                cp.thisCollider = t.a->collider;
-                cp.otherCollider = t.b->collider;
-                t.contacts.push_back(cp);
+                cp.thisCollider = t->a->collider;
+                cp.otherCollider = t->b->collider;
+                out.push_back(cp);
             }
         }
-        std::sort(out.begin(), out.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
         return out;
     }
 
@@ -561,53 +580,90 @@ struct PhysicsWorld::Impl {
     }
 
     Vector3 CurrentRelativeVelocity(const Collider* a, const Collider* b) const {
-        auto v = [](const Collider* c) {
-            return c->slot_ ? VelocityOf(c->slot_, false) : btVector3(0, 0, 0);
-        };
+        auto v = [](const Collider* c) { return c->slot_ ? VelocityOf(c->slot_, false) : btVector3(0, 0, 0); };
         return FromBt(v(a) - v(b));
     }
 
+    PairState* FindPair(uint64_t key) {
+        auto it = std::lower_bound(touching.begin(), touching.end(), key,
+                                   [](const PairState& p, uint64_t k) { return p.key < k; });
+        return it != touching.end() && it->key == key ? &*it : nullptr;
+    }
+
     void Report() {
-        std::vector<Touch> now = Touching();
+        FindTouching();
 
-        std::vector<PairState> exits;
-        std::vector<Vector3> exitVelocities;
-        size_t k = 0;
-        for (auto it = touching.begin(); it != touching.end();) {
-            while (k < now.size() && now[k].key < it->first) ++k;
-            bool still = k < now.size() && now[k].key == it->first && now[k].trigger == it->second.trigger;
-            if (still) {
-                ++it;
-                continue;
+        // Merge last step's pairs with this step's: both sorted by key.
+        struct Exit {
+            PairState state;
+            Vector3 relativeVelocity;
+        };
+        std::vector<Exit> exits;
+        std::vector<std::pair<size_t, size_t>> enters;  // runs in `found`
+        nextTouching.clear();
+        size_t i = 0, k = 0;
+        while (i < touching.size() || k < found.size()) {
+            size_t runEnd = k;
+            if (k < found.size())
+                while (runEnd < found.size() && found[runEnd].key == found[k].key) ++runEnd;
+            bool hasOld = i < touching.size();
+            bool hasNew = k < found.size();
+            if (hasOld && (!hasNew || touching[i].key < found[k].key)) {
+                exits.push_back({touching[i], CurrentRelativeVelocity(touching[i].a, touching[i].b)});
+                ++i;
+            } else if (hasNew && (!hasOld || found[k].key < touching[i].key)) {
+                const Touch& t = found[k];
+                nextTouching.push_back({t.key, t.a->collider, t.b->collider, t.trigger});
+                enters.emplace_back(k, runEnd);
+                k = runEnd;
+            } else if (touching[i].trigger != found[k].trigger) {
+                // Became or stopped being a trigger pair: a new kind of touch.
+                exits.push_back({touching[i], CurrentRelativeVelocity(touching[i].a, touching[i].b)});
+                const Touch& t = found[k];
+                nextTouching.push_back({t.key, t.a->collider, t.b->collider, t.trigger});
+                enters.emplace_back(k, runEnd);
+                ++i;
+                k = runEnd;
+            } else {
+                nextTouching.push_back(touching[i]);
+                ++i;
+                k = runEnd;
             }
-            exits.push_back(it->second);
-            exitVelocities.push_back(CurrentRelativeVelocity(it->second.a, it->second.b));
-            it = touching.erase(it);
+        }
+        touching.swap(nextTouching);
+        if (exits.empty() && enters.empty()) return;
+
+        // Copied out before any handler runs: a handler may query, which syncs.
+        struct Enter {
+            uint64_t key;
+            Collider* a;
+            Collider* b;
+            bool trigger;
+            std::vector<ContactPoint> contacts;
+            Vector3 relativeVelocity;
+        };
+        std::vector<Enter> news;
+        for (auto [from, to] : enters) {
+            const Touch& t = found[from];
+            Enter e{t.key, t.a->collider, t.b->collider, t.trigger, {}, Vector3(0)};
+            if (!t.trigger) e.contacts = ContactsOf(&found[from], found.data() + to);
+            e.relativeVelocity = FromBt(VelocityOf(t.a, true) - VelocityOf(t.b, true));
+            news.push_back(std::move(e));
         }
 
-        std::vector<const Touch*> enters;
-        for (const Touch& t : now) {
-            if (touching.count(t.key)) continue;
-            touching.emplace(t.key, PairState{t.a->collider, t.b->collider, t.trigger});
-            enters.push_back(&t);
-        }
-
-        for (size_t i = 0; i < exits.size(); ++i) DeliverExit(exits[i], exitVelocities[i]);
-
-        for (const Touch* t : enters) {
-            Collider* a = t->a->collider;
-            Collider* b = t->b->collider;
-            ReportKind kind = t->trigger ? ReportKind::TriggerEnter : ReportKind::CollisionEnter;
+        for (const Exit& e : exits) DeliverExit(e.state, e.relativeVelocity);
+        for (const Enter& e : news) {
+            ReportKind kind = e.trigger ? ReportKind::TriggerEnter : ReportKind::CollisionEnter;
             // A side that went away during earlier reports gets nothing more;
             // the other side still hears of the touch that happened.
-            if (!Gone(a)) {
-                Deliver(a, b, kind, &t->contacts, t->relativeVelocity);
-                if (auto it = touching.find(t->key); it != touching.end()) it->second.enteredA = true;
+            if (!Gone(e.a)) {
+                Deliver(e.a, e.b, kind, &e.contacts, e.relativeVelocity);
+                if (PairState* p = FindPair(e.key)) p->enteredA = true;
             }
-            if (!Gone(b)) {
-                std::vector<ContactPoint> flipped = Flipped(t->contacts);
-                Deliver(b, a, kind, &flipped, -t->relativeVelocity);
-                if (auto it = touching.find(t->key); it != touching.end()) it->second.enteredB = true;
+            if (!Gone(e.b)) {
+                std::vector<ContactPoint> flipped = Flipped(e.contacts);
+                Deliver(e.b, e.a, kind, &flipped, -e.relativeVelocity);
+                if (PairState* p = FindPair(e.key)) p->enteredB = true;
             }
         }
     }
@@ -695,14 +751,11 @@ void PhysicsWorld::Unregister(Collider* c, bool reportExits) {
     }
     // Whoever it touched hears the touch end, while this collider is still valid.
     std::vector<PairState> exits;
-    for (auto it = w.touching.begin(); it != w.touching.end();) {
-        if (it->second.a == c || it->second.b == c) {
-            exits.push_back(it->second);
-            it = w.touching.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (const PairState& p : w.touching)
+        if (p.a == c || p.b == c) exits.push_back(p);
+    w.touching.erase(std::remove_if(w.touching.begin(), w.touching.end(),
+                                    [c](const PairState& p) { return p.a == c || p.b == c; }),
+                     w.touching.end());
     if (!reportExits) return;
     for (const PairState& st : exits) Impl::DeliverExit(st, w.CurrentRelativeVelocity(st.a, st.b));
 }

@@ -39,7 +39,7 @@ enum class ForceMode {
     VelocityChange,  // at once: dv = F
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     ~Rigidbody() override;
 
