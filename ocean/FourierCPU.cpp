@@ -1,5 +1,6 @@
 #include "ocean/FourierCPU.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 

@@ -1,7 +1,8 @@
 #pragma once
 // Radix-2 FFT over square grids of size x size complex values, with a
 // precomputed butterfly table and two ping-pong slots per buffer. The sign of
-// the exponent is +, without normalisation: an inverse DFT.
+// the exponent is +, without normalisation: an inverse DFT. Grids of 8 and
+// more run the same transform as vectorised radix-4 stages (WaveKernels).
 #include <span>
 #include <vector>
 

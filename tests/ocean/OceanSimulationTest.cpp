@@ -135,6 +135,7 @@ TEST_P(OceanFastVsReference, VerticesAndNormalsMatchThePlainEvaluation) {
         {32, 20, 0.0002f, {0, 5}},
         {4, 64, 0.0002f, {32, 32}},
         {2, 64, 0.0002f, {32, 32}},
+        {1, 64, 0.0002f, {32, 32}},
     };
     const Settings& s = configs[std::get<1>(GetParam())];
     OceanSimulation sim = Started(s);
@@ -152,7 +153,7 @@ TEST_P(OceanFastVsReference, VerticesAndNormalsMatchThePlainEvaluation) {
 
 INSTANTIATE_TEST_SUITE_P(Configs, OceanFastVsReference,
                          ::testing::Combine(::testing::Values(SimdLevel::Baseline, SimdLevel::Avx2),
-                                            ::testing::Range(0, 6)));
+                                            ::testing::Range(0, 7)));
 
 TEST(OceanSimulationTest, SeaRepeatsEvery200Seconds) {
     OceanSimulation sim = Started(Settings{});
