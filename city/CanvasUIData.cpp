@@ -1,0 +1,187 @@
+#include "city/CanvasUIData.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "city/CanvasUI.h"
+#include "city/PanelSwitch.h"
+#include "city/VictoryPanel.h"
+#include "core/goods.h"
+#include "engine/ui/Text.h"
+
+REGISTER_COMPONENT(CanvasUIData);
+
+using engine::GameObject;
+using engine::Log;
+using engine::PersistentStore;
+
+namespace {
+constexpr const char* kStrip = "CanvasUI/ScrollViewUp/ContentCenter/";
+
+engine::Text* FindText(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+    if (!text) Log::Error("CanvasUIData: status text \"" + path + "\" is missing");
+    return text;
+}
+
+void Show(engine::Text* text, int value) {
+    if (text) text->SetText(std::to_string(value));
+}
+
+// Totals never wrap around, whatever a damaged store holds.
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+    int64_t sum = static_cast<int64_t>(a) + b;
+    sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    return static_cast<int32_t>(sum);
+}
+
+bool IsGoodsKey(const std::string& name) {
+    const auto& keys = goods::Keys();
+    return std::find(keys.begin(), keys.end(), name) != keys.end();
+}
+}  // namespace
+
+void CanvasUIData::Awake() { currentScene = engine::SceneManager::ActiveSceneName(); }
+
+bool CanvasUIData::InCity() const { return currentScene == CanvasUI::kCityScene; }
+
+void CanvasUIData::Start() {
+    b_started = true;
+    RefreshStatus();
+}
+
+void CanvasUIData::RefreshStatus() {
+    if (!b_started) return;
+    t_level = FindText(std::string(kStrip) + "p_score/t_level");
+    t_score = FindText(std::string(kStrip) + "p_score/t_score");
+    t_silver = FindText(std::string(kStrip) + "p_money/t_silver");
+    t_gold = FindText(std::string(kStrip) + "p_money/t_gold");
+    sprPB_Score = GameObject::Find(std::string(kStrip) + "p_score/img_score_pb");
+    if (!sprPB_Score) Log::Error("CanvasUIData: score bar \"" + std::string(kStrip) + "p_score/img_score_pb\" is missing");
+    GetPlayerUIData();
+    SetScoreBar();
+    SetLevel();
+}
+
+void CanvasUIData::GetPlayerUIData() {
+    if (!b_started) return;
+    i_silver = SaturatingAdd(PersistentStore::GetInt("silver"), add_silver);
+    PersistentStore::SetInt("silver", i_silver);
+    i_gold = PersistentStore::GetInt("gold");
+    i_level = PersistentStore::GetInt("level");
+    i_score = SaturatingAdd(PersistentStore::GetInt("score"), add_score);
+    PersistentStore::SetInt("score", i_score);
+    Show(t_level, i_level);
+    Show(t_score, i_score);
+    Show(t_silver, i_silver);
+    Show(t_gold, i_gold);
+}
+
+void CanvasUIData::SetScoreBar() {
+    if (!b_started) return;
+    int score = std::max(0, i_score);
+    pb_score = score / delta_score;
+    pb_scoreLength = static_cast<float>(score - pb_score * delta_score) / static_cast<float>(delta_score);
+    if (sprPB_Score) {
+        sprPB_Score->transform->localScale = {pb_scoreLength, 1.0f, 1.0f};
+        sprPB_Score->transform->Touch();
+    }
+}
+
+void CanvasUIData::SetLevel() {
+    i_level = CalculateLevel(i_score);
+    Show(t_level, i_level);
+}
+
+int CanvasUIData::CalculateLevel(int score) {
+    int stored = PersistentStore::GetInt("level");
+    int computed = std::max(0, score) / delta_score;
+    if (stored < computed) {
+        if (InCity()) {
+            PanelSwitch::Show("CanvasNextLevel", true);
+            PanelSwitch::SetMapDragging(false);
+        }
+        PersistentStore::SetInt("level", computed);
+    }
+    return computed;
+}
+
+void CanvasUIData::UpdateGoodsData() {
+    s_win1_name = PersistentStore::GetString("s_win1_name");
+    s_win2_name = PersistentStore::GetString("s_win2_name");
+    s_win3_name = PersistentStore::GetString("s_win3_name");
+    i_win1_quantity = PersistentStore::GetInt("s_win1_quantity");
+    i_win2_quantity = PersistentStore::GetInt("s_win2_quantity");
+    i_win3_quantity = PersistentStore::GetInt("s_win3_quantity");
+
+    auto credit = [](const std::string& name, int quantity, int& stock) {
+        if (name.empty()) return;
+        // Loot is always a good; any other name would pay into silver, gold or the level.
+        if (!IsGoodsKey(name)) {
+            Log::Error("CanvasUIData: loot \"" + name + "\" is no goods key; not credited");
+            return;
+        }
+        stock = SaturatingAdd(PersistentStore::GetInt(name), quantity);
+        PersistentStore::SetInt(name, stock);
+    };
+    credit(s_win1_name, i_win1_quantity, i_goods1);
+    credit(s_win2_name, i_win2_quantity, i_goods2);
+    credit(s_win3_name, i_win3_quantity, i_goods3);
+
+    PersistentStore::SetString("s_win1_name", "");
+    PersistentStore::SetString("s_win2_name", "");
+    PersistentStore::SetString("s_win3_name", "");
+    PersistentStore::SetInt("s_win1_quantity", 0);
+    PersistentStore::SetInt("s_win2_quantity", 0);
+    PersistentStore::SetInt("s_win3_quantity", 0);
+}
+
+void CanvasUIData::ShowCanvasWinBattle() {
+    if (!InCity()) return;
+    canvasWinBattle = GameObject::Find("CanvasWinBattle");
+    if (!canvasWinBattle) {
+        Log::Error("CanvasUIData: panel \"CanvasWinBattle\" is missing from scene " + currentScene);
+        return;
+    }
+    PanelSwitch::Show(canvasWinBattle, true);
+    PanelSwitch::SetMapDragging(false);
+}
+
+void CanvasUIData::Update() {
+    add_silver = PersistentStore::GetInt("add_silver");
+    add_score = PersistentStore::GetInt("add_score");
+    if (add_silver <= 0 && add_score <= 0) {
+        // Nothing pending; a later refresh by another panel must not add these.
+        add_silver = add_score = 0;
+        return;
+    }
+    CreditPending();
+}
+
+void CanvasUIData::CreditPending() {
+    // A pending reward is never negative.
+    add_silver = std::max(0, add_silver);
+    add_score = std::max(0, add_score);
+
+    // The pending keys are reset even when a step below fails, so a reward is
+    // credited once and never again in the following frames.
+    struct ResetPending {
+        CanvasUIData* self;
+        ~ResetPending() {
+            PersistentStore::SetInt("add_silver", 0);
+            PersistentStore::SetInt("add_score", 0);
+            self->add_silver = self->add_score = 0;
+        }
+    } reset{this};
+
+    ShowCanvasWinBattle();
+    GetPlayerUIData();
+    SetScoreBar();
+    SetLevel();
+    UpdateGoodsData();
+    // The victory panel reads the pending silver, so it comes before the reset.
+    if (InCity())
+        if (auto* victory = FindPanel<VictoryPanel>("CanvasWinBattle")) victory->CanvasWinBattle();
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace engine {
+class GameObject;
+}
+
+// Showing and hiding the city menu's panels, and locking the map under them.
+// A panel is shown by enabling its canvas, never by activating its object, so
+// its components keep running while it is hidden.
+class PanelSwitch {
+public:
+    // Enables or disables the panel's canvas; false (and a log line) when it has none.
+    static bool Show(engine::GameObject* panel, bool shown);
+    // Finds the panel by name or path first; false when it is not in the scene.
+    static bool Show(const std::string& panelPath, bool shown);
+    // True when the panel's canvas is enabled.
+    static bool IsShown(const engine::GameObject* panel);
+    // Switches the map camera's drag component (MainCameraMoving on the main
+    // camera) on or off. Scenes without it are left as they are.
+    static void SetMapDragging(bool on);
+    static bool MapDraggingOn();
+};
