@@ -82,6 +82,10 @@ std::string Platform::DataPath() {
     return P().dataPath;
 }
 
-void Platform::SetDataPath(const std::string& path) { P().dataPath = path; }
+void Platform::SetDataPath(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();  // callers append "/..."
+    P().dataPath = p;
+}
 
 }  // namespace engine
