@@ -98,31 +98,31 @@ out vec4 o_Color;
 void main() { o_Color = vec4(v_Color.rgb, v_Color.a * texture(_MainTex, v_UV).r); }
 )";
 
-// A full-screen triangle; the view direction comes from the inverse view-projection.
+// A full-screen triangle. The view direction is found per corner: on a plane of
+// constant depth it is linear across the screen, so interpolating it is exact.
 const char* kSkyGradientVertex = R"(#version 330 core
-out vec2 v_NDC;
+uniform mat4 u_InverseViewProjection;
+out vec3 v_Direction;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    v_NDC = p;
+    vec4 a = u_InverseViewProjection * vec4(p, -1.0, 1.0);
+    vec4 b = u_InverseViewProjection * vec4(p, 1.0, 1.0);
+    v_Direction = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 0.0, 1.0);
 }
 )";
 
 const char* kSkyGradientFragment = R"(#version 330 core
-in vec2 v_NDC;
-uniform mat4 u_InverseViewProjection;
+in vec3 v_Direction;
 uniform vec4 _TopColor;
 uniform vec4 _HorizonColor;
 uniform vec4 _BottomColor;
 uniform float _Exponent;
 out vec4 o_Color;
 void main() {
-    vec4 a = u_InverseViewProjection * vec4(v_NDC, -1.0, 1.0);
-    vec4 b = u_InverseViewProjection * vec4(v_NDC, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    float y = normalize(v_Direction).y;
     float e = _Exponent > 0.0 ? _Exponent : 1.0;
-    vec4 c = dir.y >= 0.0 ? mix(_HorizonColor, _TopColor, pow(dir.y, e))
-                          : mix(_HorizonColor, _BottomColor, pow(-dir.y, e));
+    vec4 c = y >= 0.0 ? mix(_HorizonColor, _TopColor, pow(y, e)) : mix(_HorizonColor, _BottomColor, pow(-y, e));
     o_Color = vec4(c.rgb, 1.0);
 }
 )";
