@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/TranslateCities.h"
+#include "engine/render/TextMesh.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -90,4 +91,26 @@ TEST_F(TranslateCitiesTest, MissingDocumentFailsTheCallerAndALaterCallTriesAgain
     }
     GameHarness h(Options("English"));
     EXPECT_EQ(TranslateCities::Instance().getString("Memphis"), "Memphis");
+}
+
+TEST_F(TranslateCitiesTest, MemphisLabelIsTranslatedOnlyOnTheMapThatHoldsMemphis) {
+    struct Case {
+        const char* device;
+        const char* scene;
+        const char* label;
+    } cases[] = {{"Russian", "Labels", "Мемфис Великий"},
+                 {"Klingon", "Labels", "Memphis"},  // no such block: English for the label
+                 {"Russian", "LabelsElsewhere", "?"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " " + c.scene);
+        TranslateCities::Reset();
+        GameHarness h(Options(c.device));
+        h.LoadScene(c.scene);
+        h.Step(1);
+        EXPECT_EQ(h.Text("txtMemphis").value_or("<none>"), c.label);
+        auto* mesh = h.Find("txtMemphis")->GetComponent<engine::TextMesh>();
+        bool styled = std::string(c.label) != "?";
+        EXPECT_EQ(mesh->fontSize, styled ? 12 : 20);
+        EXPECT_EQ(mesh->fontStyle, styled ? engine::FontStyle::Italic : engine::FontStyle::Normal);
+    }
 }
