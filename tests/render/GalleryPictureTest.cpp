@@ -269,6 +269,10 @@ TEST_F(GalleryPicture, ShowsWorldAndUiWhereTheSceneHasThem) {
     Rgb shade = pic.AtScreen(at.World("Meshes/Ball", surface(0.3f, -0.3f)));
     EXPECT_GT(lit.luma(), shade.luma() + 80) << lit << " vs " << shade;
 
+    // The water, drawn by the scene's own shader from a mesh rewritten every frame.
+    Rgb water = pic.AtScreen(at.World("Meshes/Water", {0.3f, 0, -0.8f}));
+    EXPECT_GT(water.b, water.r + 40) << water;
+
     // World text: crisp white glyphs with sky between them, dark caption glyphs.
     engine::Rect title = at.Bounds("Title");
     int white = pic.Count(title, [](Rgb c) { return c.r > 235 && c.g > 235 && c.b > 235; });

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/RenderService.h"
+#include "engine/render/Shader.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
@@ -30,6 +32,16 @@ TEST(Gallery, LoadsCleanlyAndTheRendererStaysIdleWithoutAWindow) {
     EXPECT_EQ(content->transform->childCount(), 30);
     EXPECT_EQ(h.Text("CanvasGallery/Panel/ScrollView/Viewport/Content/Item2/Name"), "Строка 2");
     EXPECT_EQ(h.Text("Title"), "Galleys · Галеры");
+
+    // The water registers its own shader and moves its mesh every frame.
+    EXPECT_TRUE(engine::Shader::Exists("Gallery/Wave"));
+    auto mesh = h.Find("Meshes/Water")->GetComponent<engine::MeshFilter>()->mesh;
+    ASSERT_NE(mesh, nullptr);
+    auto before = mesh->vertices();
+    unsigned normals = mesh->revision(engine::Mesh::Normals);
+    h.Step(1);
+    EXPECT_NE(mesh->vertices(), before);
+    EXPECT_GT(mesh->revision(engine::Mesh::Normals), normals);
 }
 
 TEST(Gallery, ButtonChangesTheLabelAndThePictureColour) {
