@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/testing/GameHarness.h"
 #include "world/CloudMoving.h"
+#include "world/MainCameraBorders.h"
 #include "world/RotateShip.h"
 #include "world/TornadoMoving.h"
 
@@ -110,7 +111,13 @@ TEST(AmbientMotionTest, ShipWithoutAHullIsReportedOnceAndLeftAlone) {
     h.LoadScene("Ambient");
     h.Step(10);
     EXPECT_EQ(log.Count("no child \"goEgyptShip1\""), 1);
-    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
+    // The debug overlay reads the view's corner every frame, with or without a window.
+    auto* borders = h.Find("Main Camera")->GetComponent<MainCameraBorders>();
+    EXPECT_EQ(borders->s, "Ширина: " + borders->sWidth + "; Длина: " + borders->sHeght);
+    // At depth 0 a perspective view's corner is the camera itself.
+    EXPECT_EQ(borders->sWidth, "0");
+    EXPECT_EQ(borders->sHeght, "30");
 }
 
 TEST(AmbientMotionTest, HullTurnsTowardsTheCameraAndPlaneFacesTheOrigin) {
