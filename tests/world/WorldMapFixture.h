@@ -1,0 +1,68 @@
+#pragma once
+// Shared helpers of the region map and city waters tests.
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/testing/GameHarness.h"
+
+namespace worldmap_test {
+
+inline std::string FixtureRoot() { return std::string(GALLEYS_TEST_FIXTURES) + "/worldmap"; }
+
+inline engine::testing::HarnessOptions Fixture(const std::string& root = FixtureRoot()) {
+    engine::testing::HarnessOptions o;
+    o.contentRoot = root;
+    return o;
+}
+
+// A writable copy of the fixture content, for cases that need one file changed.
+class ContentCopy {
+public:
+    ContentCopy() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "galleys-worldmap-XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
+        std::filesystem::copy(FixtureRoot(), root(), std::filesystem::copy_options::recursive);
+    }
+    ~ContentCopy() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::string root() const { return dir_ + "/content"; }
+    void Write(const std::string& relative, const std::string& text) const {
+        std::ofstream(root() + "/" + relative) << text;
+    }
+
+private:
+    std::string dir_;
+};
+
+// Keys in the order they were first written (rowids of the store table).
+inline std::vector<std::string> KeysInWriteOrder(const std::string& storePath) {
+    std::vector<std::string> keys;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key FROM prefs ORDER BY rowid", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return keys;
+}
+
+// Screen pixel (origin top left) where the object is seen by the main camera.
+inline engine::Vector2 TopLeftPixelOf(const std::string& name) {
+    engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint(engine::GameObject::Find(name)->transform->position());
+    return {s.x, static_cast<float>(engine::Screen::height) - s.y};
+}
+
+}  // namespace worldmap_test

@@ -1,0 +1,54 @@
+#include "world/ClickBattleship.h"
+
+#include "world/TouchPick.h"
+
+REGISTER_COMPONENT(ClickBattleship);
+
+using engine::PersistentStore;
+
+void ClickBattleship::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
+
+void ClickBattleship::Update() {
+    engine::GameObject* touched = touchpick::TouchedObject(ray, hit);
+    if (!touched) return;
+    s_battle = touched->name;
+    const std::string tag = touched->tag;
+    const char* nameKey = tag == "Enemy" ? "enemyGO" : tag == "Target" ? "nameTargetGO" : tag == "Corsair" ? "corsairGO" : nullptr;
+    if (!nameKey) return;
+    engine::Vector3 cam = engine::Camera::main()->transform()->position();
+    PersistentStore::SetFloat("2MainCameraPosX", cam.x);
+    PersistentStore::SetFloat("2MainCameraPosZ", cam.z);
+    PersistentStore::SetString(nameKey, s_battle);
+    GetSceneName(tag);
+}
+
+void ClickBattleship::GetSceneName(const std::string& s_tag) {
+    if (s_tag == "Enemy") {
+        StartListedBattle(kBattleList, s_battle, "sound_battle", "battle_scene", "sound_battle", "3_BattleScene");
+    } else if (s_tag == "Target") {
+        s_battle_arena = PersistentStore::GetString("nameTargetGO");
+        StartListedBattle(kArenaList, s_battle_arena, "sound_arena", "arena_scene", "sound_arena", "4_ArenaScene");
+    } else if (s_tag == "Corsair") {
+        // Corsair battles draw their enemies at random; no list is read.
+        engine::SceneManager::LoadScene("5_CorsairScene");
+    }
+}
+
+void ClickBattleship::StartListedBattle(const char* list, const std::string& name, const char* soundAttr,
+                                        const char* layoutKey, const char* soundKey, const char* scene) {
+    reader.emplace(list);
+    while (reader->Next()) {
+        if (reader->Name() != "battle") continue;
+        auto entry = reader->Attr("name");
+        if (!entry || *entry != name) continue;
+        s_name = *entry;
+        auto xmlfile = reader->Attr("xmlfile");
+        s_sound = reader->Attr(soundAttr).value_or("");
+        if (!xmlfile) continue;
+        s_xmlfile = *xmlfile;
+        PersistentStore::SetString(layoutKey, s_xmlfile);
+        PersistentStore::SetString(soundKey, s_sound);
+        engine::SceneManager::LoadScene(scene);
+    }
+    reader.reset();
+}

@@ -1,0 +1,78 @@
+#include "world/ClickCity.h"
+
+#include "city/SendMessage.h"
+#include "world/TouchPick.h"
+
+REGISTER_COMPONENT(ClickCity);
+
+using engine::PersistentStore;
+
+void ClickCity::Start() { i_level = GetPlayerLevel(); }
+
+int ClickCity::GetPlayerLevel() { return PersistentStore::GetInt("level"); }
+
+void ClickCity::Update() {
+    engine::GameObject* touched = touchpick::TouchedObject(ray, hit);
+    if (!touched || touched->tag != "City") return;
+    s_city = touched->name;
+    GetCityLevel(s_city);
+    if (i_level < i_city_level) {
+        ShowLevelMessage();
+        i_city_level = 0;
+        return;
+    }
+    GetSceneName();
+}
+
+int ClickCity::GetCityLevel(const std::string& s_city1) {
+    reader.emplace(kCityList);
+    while (reader->Next()) {
+        if (reader->Name() != "city") continue;
+        s_id = reader->Attr("id").value_or("");
+        auto gomap = reader->Attr("gomap");
+        if (gomap && *gomap == s_city1) {
+            s_gomap = *gomap;
+            s_level = reader->Attr("level").value_or("");
+            i_city_level = reader->Int("level");
+        }
+    }
+    reader.reset();
+    return i_city_level;
+}
+
+void ClickCity::GetSceneName() {
+    reader.emplace(kCityList);
+    while (reader->Next()) {
+        if (reader->Name() != "city") continue;
+        s_id = reader->Attr("id").value_or("");
+        s_level = reader->Attr("level").value_or("");
+        auto gomap = reader->Attr("gomap");
+        if (!gomap || *gomap != s_city) continue;
+        s_gomap = *gomap;
+        s_scene = reader->Attr("scene").value_or("");
+        auto xmlfile = reader->Attr("xmlfile");
+        s_sound = reader->Attr("sound_city").value_or("");
+        if (!xmlfile) continue;
+        s_xmlfile = *xmlfile;
+        s_sound_name = s_sound;
+        PersistentStore::SetString("cityxml", s_xmlfile);
+        PersistentStore::SetString("gomap", s_gomap);
+        PersistentStore::SetString("sound_city", s_sound);
+        engine::Vector3 cam = engine::Camera::main() ? engine::Camera::main()->transform()->position()
+                                                     : engine::Vector3{0, 0, 0};
+        PersistentStore::SetFloat("1MainCameraPosX", cam.x);
+        PersistentStore::SetFloat("1MainCameraPosZ", cam.z);
+        engine::SceneManager::LoadScene("2_SceneCity");
+    }
+    reader.reset();
+}
+
+void ClickCity::ShowLevelMessage() {
+    engine::GameObject* box = engine::GameObject::Find("CanvasMessage");
+    SendMessage* message = box ? box->GetComponent<SendMessage>() : nullptr;
+    if (!message) {
+        engine::Log::Error("ClickCity: no message box \"CanvasMessage\" in the scene");
+        return;
+    }
+    message->OpenMessageCityLevel("Herald13v1", "level is insufficient. Level required", i_city_level);
+}

@@ -1,0 +1,83 @@
+#include "world/OpenRegion.h"
+
+#include "city/SendMessage.h"
+#include "engine/ui/Canvas.h"
+#include "world/MainCameraMoving.h"
+#include "world/ReadXMLRegion.h"
+
+REGISTER_COMPONENT(OpenRegion);
+
+using engine::PersistentStore;
+
+namespace {
+engine::Button* ButtonAt(engine::Transform* from, const char* path) {
+    engine::Transform* t = from->Find(path);
+    engine::Button* b = t ? t->gameObject->GetComponent<engine::Button>() : nullptr;
+    if (!b) engine::Log::Warning("OpenRegion: no button at \"" + from->gameObject->name + "/" + path + "\"");
+    return b;
+}
+}  // namespace
+
+void OpenRegion::Start() {
+    i_level = PersistentStore::GetInt("level");
+    btnEgypt = ButtonAt(transform(), "Panel/Image/Egypt");
+    btnPhoenicia = ButtonAt(transform(), "Panel/Image/Phoenicia");
+    btnMesopotamia = ButtonAt(transform(), "Panel/Image/Mesopotamia");
+    if (btnEgypt) btnEgypt->onClick.AddListener([this] { ClickEgypt(); });
+    if (btnPhoenicia) btnPhoenicia->onClick.AddListener([this] { ClickPhoenicia(); });
+    if (btnMesopotamia) btnMesopotamia->onClick.AddListener([this] { ClickMesopotamia(); });
+}
+
+void OpenRegion::ClickEgypt() {
+    s_region = "Egypt";
+    PersistentStore::SetString("region", s_region);
+    Open(s_region);
+}
+
+void OpenRegion::ClickPhoenicia() { ShowMessage("Vizier1", "Soon"); }
+
+void OpenRegion::ClickMesopotamia() {
+    s_level = CheckLevelRegion("mesopotamia");
+    auto level = engine::ElementScan::ParseInt(s_level);
+    if (!level)
+        throw engine::DataError("region list: \"level\" of \"mesopotamia\" is not an integer (\"" + s_level + "\")");
+    if (i_level < *level) {
+        ShowMessage("Babylon1", "Soon");
+        return;
+    }
+    s_region = "Mesopotamia";
+    PersistentStore::SetString("region", s_region);
+    Open(s_region);
+}
+
+std::string OpenRegion::CheckLevelRegion(const std::string& name) {
+    reader.emplace(kRegionList);
+    while (reader->Next()) {
+        if (reader->Name() != "region") continue;
+        s_name1 = reader->Attr("name").value_or("");
+        if (reader->Attr("name") == name) s_level = reader->Attr("level").value_or("");
+    }
+    reader.reset();
+    return s_level;
+}
+
+void OpenRegion::Open(const std::string&) {
+    engine::GameObject* sys = engine::GameObject::Find("SystemManager");
+    ReadXMLRegion* map = sys ? sys->GetComponent<ReadXMLRegion>() : nullptr;
+    if (!map) throw engine::DataError("OpenRegion: no ReadXMLRegion on \"SystemManager\"");
+    map->ClearScene();
+    map->LoadRegion();
+    if (engine::Camera* cam = engine::Camera::main())
+        if (auto* drag = cam->GetComponent<MainCameraMoving>()) drag->enabled = true;
+    if (auto* canvas = GetComponent<engine::Canvas>()) canvas->enabled = false;
+}
+
+void OpenRegion::ShowMessage(const std::string& picture, const std::string& key) {
+    engine::GameObject* box = engine::GameObject::Find("CanvasMessage");
+    SendMessage* message = box ? box->GetComponent<SendMessage>() : nullptr;
+    if (!message) {
+        engine::Log::Error("OpenRegion: no message box \"CanvasMessage\" in the scene");
+        return;
+    }
+    message->OpenMessage(picture, key);
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+
+// The region picker: Egypt opens at once, Phoenicia is not ready yet, and
+// Mesopotamia opens from the level the region list asks for.
+class OpenRegion : public engine::Component {
+public:
+    std::string s_name, s_name1, s_region, s_level;
+    int i_level = 0;
+    std::optional<engine::ElementScan> reader;
+    engine::Button* btnEgypt = nullptr;
+    engine::Button* btnPhoenicia = nullptr;
+    engine::Button* btnMesopotamia = nullptr;
+
+    static constexpr const char* kRegionList = "XML_Store/XML_region/regionlist";
+
+    void Start() override;
+    // The region list's "level" of the region named s_name.
+    std::string CheckLevelRegion(const std::string& s_name);
+
+    // The three buttons' actions.
+    void ClickEgypt();
+    void ClickPhoenicia();
+    void ClickMesopotamia();
+
+private:
+    void Open(const std::string& region);
+    void ShowMessage(const std::string& picture, const std::string& key);
+};

@@ -1,0 +1,104 @@
+#include "world/ReadXMLCity.h"
+
+#include "world/LayoutRecord.h"
+
+REGISTER_COMPONENT(ReadXMLCity);
+
+using engine::GameObject;
+using engine::PersistentStore;
+
+namespace {
+bool IsCityElement(const std::string& e) {
+    return e == "map" || e == "terrain" || e == "enemy" || e == "target" || e == "corsair";
+}
+}  // namespace
+
+void ReadXMLCity::Start() {
+    i_level = PersistentStore::GetInt("level");
+    for (const char* tag : {"Map", "Terrain"})
+        for (GameObject* go : GameObject::FindGameObjectsWithTag(tag)) engine::Destroy(go);
+    // A layout that stops halfway throws past the removals below, as it must:
+    // nothing after the broken element is decided.
+    LoadCity();
+    RemoveBeaten("Enemy");
+    RemoveMissionTargets();
+    RemoveBeaten("Corsair");
+}
+
+void ReadXMLCity::LoadCity() {
+    s_cityfile = PersistentStore::GetString("cityxml");
+    reader.emplace(kCityFolder + s_cityfile);
+    while (reader->Next()) {
+        const std::string element = reader->Name();
+        if (!IsCityElement(element)) continue;
+        ReadRecord(element);
+        PlaceRecord(element);
+    }
+    reader.reset();
+}
+
+void ReadXMLCity::ReadRecord(const std::string& element) {
+    auto text = [&](const char* attr) { return reader->Attr(attr).value_or(""); };
+    s_id = text("id");
+    s_name = text("name");
+    s_prefab = text("prefab");
+    s_posX = text("PosX");
+    s_posY = text("PosY");
+    s_posZ = text("PosZ");
+    s_rotX = text("RotX");
+    s_scaleX = text("ScaleX");
+    s_scaleY = text("ScaleY");
+    s_scaleZ = text("ScaleZ");
+    s_flipX = text("flipX");
+    s_flipY = text("flipY");
+    s_orderInLayer = text("orderInLayer");
+
+    vposX = reader->Float("PosX");
+    vposY = reader->Float("PosY");
+    vposZ = reader->Float("PosZ");
+    const bool isMap = element == "map";
+    vrotX = isMap ? reader->Float("RotX") : reader->LenientFloat("RotX");
+    if (!isMap) {
+        vscaleX = reader->Float("ScaleX");
+        vscaleY = reader->Float("ScaleY");
+        vscaleZ = reader->Float("ScaleZ");
+    }
+    vflipX = reader->LenientBool("flipX");
+    vflipY = reader->LenientBool("flipY");
+    vorderInLayer = reader->LenientInt("orderInLayer");
+}
+
+void ReadXMLCity::PlaceRecord(const std::string& element) {
+    GO = layout::Create(kTemplates, s_prefab, reader->Source(), element, s_name);
+    if (element == "target") GO->tag = "Target";
+    if (element == "corsair") GO->tag = "Corsair";
+    GO->name = s_name;
+    GO->transform->SetPosition({vposX, vposY, vposZ});
+    GO->transform->SetRotation(engine::Quat::Euler(vrotX, 0, 0));
+    if (element != "map") GO->transform->localScale = {vscaleX, vscaleY, vscaleZ};
+    GO->transform->Touch();
+    layout::ApplyPicture(GO, vflipX, vflipY, vorderInLayer);
+}
+
+void ReadXMLCity::RemoveBeaten(const char* tag) {
+    for (GameObject* go : GameObject::FindGameObjectsWithTag(tag)) {
+        s_go = go->name;
+        if (PersistentStore::GetString(s_go) == "dead") engine::Destroy(go);
+    }
+}
+
+void ReadXMLCity::RemoveMissionTargets() {
+    reader.emplace(kMissionList);
+    while (reader->Next()) {
+        if (reader->Name() != "mission") continue;
+        s_level = reader->Attr("level").value_or("");
+        auto target = reader->Attr("target");
+        s_target = target.value_or("");
+        s_target_done = target ? PersistentStore::GetString(*target) : "";
+        GameObject* go = target ? GameObject::Find(*target) : nullptr;
+        if (s_target_done == "dead" && go) engine::Destroy(go);
+        const int level = reader->Int("level");
+        if (i_level < level && go) engine::Destroy(go);
+    }
+    reader.reset();
+}

@@ -1,0 +1,102 @@
+#include "world/ReadXMLRegion.h"
+
+#include "world/LayoutRecord.h"
+#include "engine/render/SpriteRenderer.h"
+
+REGISTER_COMPONENT(ReadXMLRegion);
+
+using engine::PersistentStore;
+
+void ReadXMLRegion::Start() {
+    ReturnBeatenEnemies();
+    ClearScene();
+    LoadRegion();
+}
+
+void ReadXMLRegion::ReturnBeatenEnemies() {
+    const engine::DateTime now = engine::DateTime::Now();
+    const std::string stored = PersistentStore::GetString("dateTime");
+    if (stored.empty()) {
+        PersistentStore::SetString("dateTime", now.ToString());
+        return;
+    }
+    auto first = engine::DateTime::Parse(stored);
+    if (!first) {
+        // Count again from now rather than never letting enemies return.
+        engine::Log::Warning("unreadable \"dateTime\" \"" + stored + "\": written anew as " + now.ToString());
+        PersistentStore::SetString("dateTime", now.ToString());
+        return;
+    }
+    // Only the hours part of the span counts, not whole days.
+    if ((now - *first).Hours() < 2) return;
+    reader.emplace(kBattleList);
+    while (reader->Next()) {
+        if (reader->Name() != "battle") continue;
+        if (auto name = reader->Attr("name")) PersistentStore::DeleteKey(*name);
+    }
+    reader.reset();
+}
+
+void ReadXMLRegion::ClearScene() {
+    for (const char* tag : {"Map", "City", "Terrain"})
+        for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(tag)) engine::Destroy(go);
+}
+
+void ReadXMLRegion::LoadRegion() {
+    s_region = PersistentStore::GetString("region");
+    if (s_region.empty()) s_region = "Egypt";
+    reader.emplace(kRegionFolder + s_region);
+    while (reader->Next()) {
+        const std::string element = reader->Name();
+        if (element != "map" && element != "city" && element != "terrain") continue;
+        ReadRecord(element);
+        PlaceRecord(element);
+    }
+    reader.reset();
+}
+
+void ReadXMLRegion::ReadRecord(const std::string& element) {
+    auto text = [&](const char* attr) { return reader->Attr(attr).value_or(""); };
+    s_id = text("id");
+    s_name = text("name");
+    s_prefab = text("prefab");
+    s_ico = element == "city" ? text("ico") : "";
+    s_posX = text("PosX");
+    s_posY = text("PosY");
+    s_posZ = text("PosZ");
+    s_rotX = text("RotX");
+    s_scaleX = text("ScaleX");
+    s_scaleY = text("ScaleY");
+    s_scaleZ = text("ScaleZ");
+    s_flipX = text("flipX");
+    s_flipY = text("flipY");
+    s_orderInLayer = text("orderInLayer");
+
+    // Converted before anything is created, so a bad record leaves no half-placed object.
+    vposX = reader->Float("PosX");
+    vposY = reader->Float("PosY");
+    vposZ = reader->Float("PosZ");
+    const bool isMap = element == "map";
+    vrotX = isMap ? reader->Float("RotX") : reader->LenientFloat("RotX");
+    if (!isMap) {
+        vscaleX = reader->Float("ScaleX");
+        vscaleY = reader->Float("ScaleY");
+        vscaleZ = reader->Float("ScaleZ");
+    }
+    vflipX = reader->LenientBool("flipX");
+    vflipY = reader->LenientBool("flipY");
+    vorderInLayer = reader->LenientInt("orderInLayer");
+}
+
+void ReadXMLRegion::PlaceRecord(const std::string& element) {
+    const char* folder = element == "terrain" ? kTerrainTemplates : kMapTemplates;
+    GO = layout::Create(folder, s_prefab, reader->Source(), element, s_name);
+    GO->name = s_name;
+    if (element == "city")
+        if (auto* sr = GO->GetComponent<engine::SpriteRenderer>()) sr->SetSprite(kCityIcons + s_ico);
+    GO->transform->SetPosition({vposX, vposY, vposZ});
+    GO->transform->SetRotation(engine::Quat::Euler(vrotX, 0, 0));
+    if (element != "map") GO->transform->localScale = {vscaleX, vscaleY, vscaleZ};
+    GO->transform->Touch();
+    layout::ApplyPicture(GO, vflipX, vflipY, vorderInLayer);
+}
