@@ -184,6 +184,7 @@ struct PhysicsWorld::Impl {
     // report pass runs every step and should not allocate.
     std::vector<PairState> touching, nextTouching;
     std::vector<Touch> found;
+    std::vector<char> wanted;  // per body, during a sync
     float appliedDt = 0.0f;
 
     explicit Impl(PhysicsWorld* o) : owner(o) {
@@ -474,7 +475,7 @@ struct PhysicsWorld::Impl {
     void Sync(float dt) {
         // Bodies first, so that colliders can find theirs; the shapes last,
         // once every part is known.
-        std::vector<char> wanted(bodies.size());
+        wanted.assign(bodies.size(), 0);
         for (size_t i = 0; i < bodies.size(); ++i) {
             BodySlot& b = *bodies[i];
             wanted[i] = Resolve(b.rb, false).wanted;

@@ -12,6 +12,7 @@
 //     collider's object and of its body's object, enabled or not, in a fixed
 //     order. Pairs with a trigger report OnTriggerEnter/Exit, others
 //     OnCollisionEnter/Exit.
+// Two colliders touch when Bullet finds them within 0.01 units of each other.
 // Every touch gives one enter and, later, one exit: when the pair separates,
 // one collider is switched off or leaves the world, or IgnoreCollision is set
 // for it. A collider that is destroyed (or whose object is) gets no further

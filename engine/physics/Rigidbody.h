@@ -3,7 +3,10 @@
 // The fields are read at every physics step, so they may be changed at any
 // time ("make the body non-kinematic" is `isKinematic = false`). A body's
 // centre of mass is its object's origin. Velocities, forces and sleep set
-// before the body is first simulated are kept and applied then.
+// before the body is first simulated are kept and applied then. A body has no
+// switch of its own (`enabled` is not read): it leaves the world with its
+// object (inactive or destroyed) or when the component is destroyed, and its
+// colliders then become static.
 // Scene entry: {"type": "Rigidbody", "mass": 1, "isKinematic": false, "useGravity": true,
 //               "drag": 0, "angularDrag": 0.05, "constraints": ["FreezeRotationX", "FreezeRotationZ"]}
 // ("constraints" also takes one name, "FreezeRotation", or the flag number).
