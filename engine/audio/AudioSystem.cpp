@@ -1,0 +1,176 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void ReleaseAllAudioChunks();  // AudioClip.cpp
+
+namespace {
+AudioSystem* g_system = nullptr;
+}
+
+AudioSystem::AudioSystem(Runtime& runtime) {
+    g_system = this;
+    oneShots_ = 0;
+    AudioListener::pause = false;
+    AudioListener::volume = 1.0f;
+    if (runtime.headless()) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info(std::string("no sound device (") + SDL_GetError() + "); sounds play silently");
+        return;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Info(std::string("no sound device (") + Mix_GetError() + "); sounds play silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    deviceOpen_ = true;
+}
+
+AudioSystem::~AudioSystem() {
+    for (AudioSource* s : AudioSource::All()) {
+        s->main_.channel = -1;
+        for (auto& v : s->oneShots_) v.channel = -1;
+    }
+    if (deviceOpen_) {
+        Mix_HaltChannel(-1);
+        ReleaseAllAudioChunks();
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (g_system == this) g_system = nullptr;
+}
+
+AudioSystem* AudioSystem::Current() { return g_system; }
+
+void AudioSystem::Halt(int channel) {
+    if (channel >= 0 && g_system && g_system->deviceOpen_) Mix_HaltChannel(channel);
+}
+
+void AudioSystem::AfterUpdate() {
+    Advance(Time::unscaledDeltaTime);
+    SyncDevice();
+}
+
+void AudioSystem::Advance(float dt) {
+    // Copy: a source's Play() or Stop() must not disturb the walk.
+    std::vector<AudioSource*> sources = AudioSource::All();
+    for (AudioSource* s : sources) {
+        if (s->destroyed() || !s->gameObject) continue;
+        const bool on = s->isActiveAndEnabled();
+        if (s->wasOn_ && !on) s->Stop();
+        else if (!s->wasOn_ && on && s->playOnAwake) s->Play();
+        s->wasOn_ = on;
+
+        auto& main = s->main_;
+        if (main.active && main.clip != s->clip) {
+            Halt(main.channel);
+            main = AudioSource::Voice{};
+            s->paused_ = false;
+        }
+        auto step = [&](AudioSource::Voice& v, bool looping, bool held) {
+            if (!v.active) return;
+            if (v.fresh || held || AudioListener::pause) {
+                v.fresh = false;
+                return;
+            }
+            v.time += dt;
+            const float length = v.clip ? v.clip->length() : 0.0f;
+            if (v.time < length) return;
+            if (looping && length > 0.0f) {
+                v.time = std::fmod(v.time, length);
+            } else {
+                Halt(v.channel);
+                v.channel = -1;
+                v.active = false;
+                v.time = 0.0f;
+            }
+        };
+        step(main, s->loop, s->paused_);
+        for (auto& v : s->oneShots_) step(v, false, false);
+        auto& shots = s->oneShots_;
+        shots.erase(std::remove_if(shots.begin(), shots.end(), [](const auto& v) { return !v.active; }), shots.end());
+        if (!main.active) s->paused_ = false;
+    }
+}
+
+void AudioSystem::SyncDevice() {
+    if (!deviceOpen_) return;
+    const auto& sources = AudioSource::All();
+    // Channels that ended on their own are free again; forget them before any
+    // new channel is handed out, so no two voices think they own one.
+    for (AudioSource* s : sources) {
+        auto forget = [](AudioSource::Voice& v) {
+            if (v.channel >= 0 && !Mix_Playing(v.channel)) v.channel = -1;
+        };
+        forget(s->main_);
+        for (auto& v : s->oneShots_) forget(v);
+    }
+    for (AudioSource* s : sources) {
+        if (s->destroyed()) continue;
+        auto sync = [&](AudioSource::Voice& v, bool isMain) {
+            if (!v.active) return;
+            if (v.channel < 0) {
+                // A one-shot or an unlooped clip that ended early on the device stays quiet.
+                const bool start = v.time == 0.0f || (isMain && s->loop);
+                if (!start) return;
+                Mix_Chunk* chunk = v.clip ? v.clip->chunk() : nullptr;
+                if (!chunk) return;
+                v.channel = Mix_PlayChannel(-1, chunk, isMain && s->loop ? -1 : 0);
+                v.channelPaused = false;
+                if (v.channel < 0) {
+                    if (!reportedNoChannel_) Log::Warning(std::string("no free sound channel: ") + Mix_GetError());
+                    reportedNoChannel_ = true;
+                    return;
+                }
+            }
+            const float vol = s->EffectiveVolume(isMain ? 1.0f : v.scale);
+            Mix_Volume(v.channel, static_cast<int>(std::lround(std::clamp(vol, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+            const bool hold = AudioListener::pause || (isMain && s->paused_);
+            if (hold != v.channelPaused) {
+                if (hold) Mix_Pause(v.channel);
+                else Mix_Resume(v.channel);
+                v.channelPaused = hold;
+            }
+        };
+        sync(s->main_, true);
+        for (auto& v : s->oneShots_) sync(v, false);
+    }
+}
+
+std::vector<AudioSystem::Sound> AudioSystem::Playing() {
+    std::vector<Sound> out;
+    for (AudioSource* s : AudioSource::All()) {
+        if (s->destroyed() || !s->gameObject || !s->Audible()) continue;
+        auto add = [&](const AudioSource::Voice& v, bool oneShot) {
+            Sound snd;
+            snd.clip = v.clip->name();
+            snd.path = v.clip->path();
+            snd.object = s->gameObject->Path();
+            snd.volume = s->EffectiveVolume(oneShot ? v.scale : 1.0f);
+            snd.time = v.time;
+            snd.loop = !oneShot && s->loop;
+            snd.oneShot = oneShot;
+            out.push_back(std::move(snd));
+        };
+        if (s->isPlaying()) add(s->main_, false);
+        for (auto& v : s->oneShots_)
+            if (v.active) add(v, true);
+    }
+    return out;
+}
+
+REGISTER_SERVICE(AudioSystem);
+
+}  // namespace engine

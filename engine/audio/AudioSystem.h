@@ -1,0 +1,56 @@
+#pragma once
+// Mixes the audio sources of the running scene with SDL2_mixer. Every source
+// clip and one-shot gets a mixer channel of its own, so several loops can play
+// at once. Without a window (headless runs, tests) or when no sound device
+// opens, the same state is kept on a silent device: clocks advance in real
+// time and one-shots are counted, so what would be heard can be checked.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Runtime.h"
+
+namespace engine {
+
+class AudioSystem : public Service {
+public:
+    explicit AudioSystem(Runtime& runtime);
+    ~AudioSystem() override;
+    const char* Name() const override { return "AudioSystem"; }
+    void AfterUpdate() override;
+
+    static constexpr int kChannels = 32;
+
+    // The running system; nullptr when there is none.
+    static AudioSystem* Current();
+    // True when a real sound device is open.
+    bool deviceOpen() const { return deviceOpen_; }
+
+    // What is heard right now: every clip and one-shot that plays and is not
+    // silenced by mute, a missing or disabled listener, or the listener pause.
+    struct Sound {
+        std::string clip;    // clip name ("EgyptNile")
+        std::string path;    // resource path ("sound/Map/EgyptNile")
+        std::string object;  // path of the source's object
+        float volume = 0;    // effective volume 0..1
+        float time = 0;      // seconds into the clip
+        bool loop = false;
+        bool oneShot = false;
+    };
+    static std::vector<Sound> Playing();
+    // One-shots started since this runtime began (heard or not).
+    static int OneShotCount() { return oneShots_; }
+
+    // Used by AudioSource.
+    static void Halt(int channel);
+    static void CountOneShot() { ++oneShots_; }
+
+private:
+    void Advance(float dt);
+    void SyncDevice();
+
+    bool deviceOpen_ = false;
+    bool reportedNoChannel_ = false;
+    static inline int oneShots_ = 0;
+};
+
+}  // namespace engine

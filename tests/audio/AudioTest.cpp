@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/testing/GameHarness.h"
+
+namespace fs = std::filesystem;
+using engine::AudioClip;
+using engine::AudioListener;
+using engine::AudioSource;
+using engine::AudioSystem;
+using engine::testing::GameHarness;
+using engine::testing::HarnessOptions;
+
+namespace {
+
+HarnessOptions Fixture() {
+    HarnessOptions o;
+    o.contentRoot = GALLEYS_TEST_FIXTURES "/audio";
+    return o;
+}
+
+// "clip@volume" for everything heard, one-shots marked with "!".
+std::vector<std::string> Heard() {
+    std::vector<std::string> out;
+    for (const auto& s : AudioSystem::Playing()) {
+        char v[16];
+        std::snprintf(v, sizeof v, "%.3g", s.volume);
+        out.push_back(s.clip + (s.oneShot ? "!" : "") + "@" + v);
+    }
+    return out;
+}
+
+AudioSource* Source(GameHarness& h, const std::string& object) {
+    engine::GameObject* g = h.Find(object);
+    return g ? g->GetComponent<AudioSource>() : nullptr;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override { AudioClip::ClearCache(); }
+    void TearDown() override { AudioClip::ClearCache(); }
+};
+
+TEST_F(AudioTest, PlayOnAwakeLoopsTheClipAtItsVolume) {
+    GameHarness h(Fixture());
+    ASSERT_NE(AudioSystem::Current(), nullptr);
+    EXPECT_FALSE(AudioSystem::Current()->deviceOpen());  // headless: the silent device
+    h.LoadScene("Music");
+    h.Step();
+    AudioSource* music = Source(h, "SystemManager");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->clip, nullptr);
+    EXPECT_NEAR(music->clip->length(), 0.5f, 1e-4f);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"Loop@0.5"});  // "Jingle" waits for Play()
+    ASSERT_EQ(AudioSystem::Playing().size(), 1u);
+    EXPECT_EQ(AudioSystem::Playing()[0].path, "sound/Loop");
+    EXPECT_EQ(AudioSystem::Playing()[0].object, "SystemManager");
+    EXPECT_TRUE(AudioSystem::Playing()[0].loop);
+
+    h.Step(78);  // 1.3 s: well past two rounds of the half-second clip
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(music->time(), 0.3f, 1e-3f);
+
+    music->volume = 0.8f;
+    AudioListener::volume = 0.5f;
+    h.Step();
+    EXPECT_EQ(Heard(), std::vector<std::string>{"Loop@0.4"});
+    music->volume = 3.0f;  // out of range: used as full volume
+    h.Step();
+    EXPECT_EQ(Heard(), std::vector<std::string>{"Loop@0.5"});
+}
+
+TEST_F(AudioTest, SilencedSourcesComeBackWhenTheCauseGoes) {
+    struct Case {
+        const char* what;
+        std::function<void(AudioSource&, engine::GameObject& camera, bool)> silence;
+        bool timeRuns;  // a pause holds the clip where it is; everything else lets it run on
+    } cases[] = {
+        {"mute", [](AudioSource& s, engine::GameObject&, bool on) { s.mute = on; }, true},
+        {"listener pause", [](AudioSource&, engine::GameObject&, bool on) { AudioListener::pause = on; }, false},
+        {"listener switched off",
+         [](AudioSource&, engine::GameObject& cam, bool on) { cam.GetComponent<AudioListener>()->enabled = !on; },
+         true},
+        {"listener object hidden", [](AudioSource&, engine::GameObject& cam, bool on) { cam.SetActive(!on); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness h(Fixture());
+        h.LoadScene("Music");
+        h.Step(7);
+        AudioSource* music = Source(h, "SystemManager");
+        engine::GameObject* camera = h.Find("Main Camera");
+        const float before = music->time();
+        EXPECT_NEAR(before, 0.1f, 1e-3f);
+
+        c.silence(*music, *camera, true);
+        h.Step(12);
+        EXPECT_TRUE(Heard().empty());
+        EXPECT_TRUE(music->isPlaying());
+        EXPECT_NEAR(music->time(), c.timeRuns ? before + 0.2f : before, 1e-3f);
+
+        c.silence(*music, *camera, false);
+        h.Step();
+        EXPECT_EQ(Heard(), std::vector<std::string>{"Loop@0.5"});
+        EXPECT_NEAR(music->time(), c.timeRuns ? before + 13 / 60.0f : before + 1 / 60.0f, 1e-3f);
+    }
+}
+
+TEST_F(AudioTest, PauseStopAndTheSourceSwitch) {
+    GameHarness h(Fixture());
+    h.LoadScene("Music");
+    h.Step(7);
+    AudioSource* music = Source(h, "SystemManager");
+
+    music->Pause();
+    h.Step(6);
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_NEAR(music->time(), 0.1f, 1e-3f);
+    EXPECT_TRUE(Heard().empty());
+    music->UnPause();
+    h.Step(6);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(music->time(), 0.2f, 1e-3f);
+
+    music->Stop();
+    h.Step();
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_EQ(music->time(), 0.0f);
+    EXPECT_TRUE(Heard().empty());
+
+    // Switching a source off stops it; on again, playOnAwake starts the clip afresh.
+    music->Play();
+    h.Step(3);
+    music->enabled = false;
+    h.Step();
+    EXPECT_FALSE(music->isPlaying());
+    music->enabled = true;
+    h.Step();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(music->time(), 0.0f);
+
+    // A clip without loop ends by itself.
+    AudioSource* jingle = Source(h, "Jingle");
+    jingle->Play();
+    h.Step();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"Loop@0.5", "Blip@1"}));
+    h.Step(7);  // past its 0.1 s
+    EXPECT_FALSE(jingle->isPlaying());
+    EXPECT_EQ(Heard(), std::vector<std::string>{"Loop@0.5"});
+
+    // A new clip replaces the one playing.
+    music->clip = jingle->clip;
+    h.Step();
+    EXPECT_FALSE(music->isPlaying());
+}
+
+TEST_F(AudioTest, OneShotsAreCountedAndPlayOverTheClip) {
+    GameHarness h(Fixture());
+    h.LoadScene("Music");
+    h.Step();
+    AudioSource* music = Source(h, "SystemManager");
+    auto blip = AudioClip::Load("sound/Blip");
+    ASSERT_NE(blip, nullptr);
+
+    music->PlayOneShot(blip, 0.5f);
+    music->PlayOneShot(blip);
+    music->PlayOneShot(nullptr);  // nothing to play
+    EXPECT_EQ(AudioSystem::OneShotCount(), 2);
+    h.Step();
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"Loop@0.5", "Blip!@0.25", "Blip!@0.5"}));
+    h.Step(7);
+    EXPECT_EQ(Heard(), std::vector<std::string>{"Loop@0.5"});
+    EXPECT_TRUE(music->isPlaying());
+
+    // A muted source's one-shot counts but is not heard; Stop() ends one-shots too.
+    music->mute = true;
+    music->PlayOneShot(blip);
+    EXPECT_EQ(AudioSystem::OneShotCount(), 3);
+    h.Step();
+    EXPECT_TRUE(Heard().empty());
+    music->mute = false;
+    music->PlayOneShot(blip);
+    music->Stop();
+    h.Step();
+    EXPECT_TRUE(Heard().empty());
+
+    // A switched-off source plays nothing.
+    music->enabled = false;
+    music->PlayOneShot(blip);
+    EXPECT_EQ(AudioSystem::OneShotCount(), 4);
+}
+
+TEST_F(AudioTest, DestroyedSourcesAndUnloadedScenesFallSilent) {
+    GameHarness h(Fixture());
+    h.LoadScene("Music");
+    h.Step();
+    Source(h, "SystemManager")->PlayOneShot(AudioClip::Load("sound/Blip"));
+    h.Step();
+    EXPECT_EQ(Heard().size(), 2u);
+    engine::Destroy(h.Find("SystemManager"));
+    h.Step();
+    EXPECT_TRUE(Heard().empty());
+
+    h.LoadScene("Music");
+    h.Step();
+    EXPECT_EQ(Heard(), std::vector<std::string>{"Loop@0.5"});
+    h.runtime().RequestLoad("Quiet");
+    h.Step(2);
+    EXPECT_EQ(h.SceneName(), "Quiet");
+    EXPECT_TRUE(Heard().empty());
+}
+
+TEST_F(AudioTest, MissingBrokenAndUnsafeClipsAreLoggedOnceAndPlayNothing) {
+    engine::LogCapture log;
+    GameHarness h(Fixture());
+    h.LoadScene("MissingClip");
+    h.Step(3);
+    EXPECT_EQ(AudioClip::Load("sound/Nope"), nullptr);
+    EXPECT_EQ(AudioClip::Load("../sound/Loop"), nullptr);
+    EXPECT_EQ(AudioClip::Load("../sound/Loop"), nullptr);
+    EXPECT_EQ(log.Count("sound/Nope"), 1);
+    EXPECT_EQ(log.Count("sound/Broken"), 1);
+    EXPECT_EQ(log.Count("../sound/Loop"), 1);
+
+    AudioSource* music = Source(h, "Music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->clip, nullptr);
+    music->Play();
+    music->PlayOneShot(music->clip);
+    h.Step();
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(AudioSystem::OneShotCount(), 0);
+}
+
+TEST_F(AudioTest, OggIsPreferredAndItsLengthComesFromTheLastPage) {
+    char tmpl[] = "/tmp/galleys_audio_XXXXXX";
+    fs::path dir = mkdtemp(tmpl);
+    auto oldRoot = engine::Resources::ContentRoot();
+    engine::Resources::SetContentRoot(dir);
+    fs::copy_file(GALLEYS_TEST_FIXTURES "/audio/sound/Loop.wav", dir / "Theme.wav");
+    {
+        // Headers only: an identification packet (stereo, 44.1 kHz) and a last
+        // page at sample 88200.
+        std::ofstream ogg(dir / "Theme.ogg", std::ios::binary);
+        auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) ogg.put(static_cast<char>(v >> (8 * i))); };
+        auto page = [&](uint8_t type, uint64_t granule, uint32_t seq, int segment) {
+            ogg.write("OggS", 4);
+            ogg.put(0);
+            ogg.put(static_cast<char>(type));
+            u32(static_cast<uint32_t>(granule));
+            u32(static_cast<uint32_t>(granule >> 32));
+            u32(0x1234);
+            u32(seq);
+            u32(0);
+            ogg.put(segment ? 1 : 0);
+            if (segment) ogg.put(static_cast<char>(segment));
+        };
+        page(2, 0, 0, 30);
+        ogg.put(1);
+        ogg.write("vorbis", 6);
+        u32(0);
+        ogg.put(2);
+        u32(44100);
+        for (int i = 0; i < 12; ++i) ogg.put(0);
+        ogg.put(static_cast<char>(0xb8));
+        ogg.put(1);
+        page(4, 88200, 1, 0);
+    }
+    auto clip = AudioClip::Load("Theme");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(fs::path(clip->file()).extension(), ".ogg");
+    EXPECT_EQ(clip->name(), "Theme");
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 44100);
+    EXPECT_NEAR(clip->length(), 2.0f, 1e-4f);
+    engine::Resources::SetContentRoot(oldRoot);
+    fs::remove_all(dir);
+}
+
+TEST_F(AudioTest, TheGameSoundsAreThere) {
+    auto oldRoot = engine::Resources::ContentRoot();
+    engine::Resources::SetContentRoot(GameHarness::GameContentRoot());
+    struct Case {
+        const char* path;
+        float minLength, maxLength;
+    } cases[] = {
+        {"sound/Map/EgyptNile", 4, 20},      {"sound/City/Harbour", 4, 20},
+        {"sound/Battle/BattleDrums", 2, 20}, {"sound/Battle/BattleHorns", 2, 20},
+        {"sound/Effects/BallistaShot", 0.1f, 3}, {"sound/Effects/CatapultShot", 0.1f, 3},
+        {"sound/Effects/HitWood", 0.1f, 3},  {"sound/Effects/Splash", 0.1f, 3},
+        {"sound/Effects/ShipSinking", 0.5f, 6}, {"sound/Effects/Click", 0.01f, 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto clip = AudioClip::Load(c.path);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GE(clip->length(), c.minLength);
+        EXPECT_LE(clip->length(), c.maxLength);
+    }
+    engine::Resources::SetContentRoot(oldRoot);
+}
+
+}  // namespace
