@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Runtime.h"
 #include "engine/testing/GameHarness.h"
 
 namespace fs = std::filesystem;
@@ -245,6 +248,50 @@ TEST_F(AudioTest, MissingBrokenAndUnsafeClipsAreLoggedOnceAndPlayNothing) {
     EXPECT_FALSE(music->isPlaying());
     EXPECT_TRUE(Heard().empty());
     EXPECT_EQ(AudioSystem::OneShotCount(), 0);
+}
+
+// The real mixer, on SDL's dummy sound driver (no sound card needed).
+TEST_F(AudioTest, TheMixerChannelsFollowTheSources) {
+    struct Restore {
+        fs::path root = engine::Resources::ContentRoot();
+        ~Restore() {
+            engine::Resources::SetContentRoot(root);
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    } restore;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Resources::SetContentRoot(GALLEYS_TEST_FIXTURES "/audio");
+    {
+        engine::Runtime rt(false);  // not headless: the device is opened
+        auto* audio = static_cast<AudioSystem*>(rt.AddService(std::make_unique<AudioSystem>(rt)));
+        if (!audio->deviceOpen()) GTEST_SKIP() << "the dummy sound driver is not available";
+        // "volume" for each busy channel, "volume paused" when held.
+        auto channels = [] {
+            std::vector<std::string> out;
+            for (int c = 0; c < AudioSystem::kChannels; ++c)
+                if (Mix_Playing(c))
+                    out.push_back(std::to_string(Mix_Volume(c, -1)) + (Mix_Paused(c) ? " paused" : ""));
+            return out;
+        };
+        rt.LoadSceneNow("Music");
+        rt.StepFrame(1 / 60.0f);
+        EXPECT_EQ(channels(), std::vector<std::string>{"64"});
+        AudioSource* music = engine::GameObject::Find("SystemManager")->GetComponent<AudioSource>();
+        music->mute = true;
+        rt.StepFrame(1 / 60.0f);
+        EXPECT_EQ(channels(), std::vector<std::string>{"0"});
+        music->mute = false;
+        AudioListener::pause = true;
+        music->PlayOneShot(AudioClip::Load("sound/Blip"), 0.5f);
+        rt.StepFrame(1 / 60.0f);
+        EXPECT_EQ(channels(), (std::vector<std::string>{"0 paused", "0 paused"}));
+        AudioListener::pause = false;
+        rt.StepFrame(1 / 60.0f);
+        EXPECT_EQ(channels(), (std::vector<std::string>{"64", "32"}));
+        engine::Destroy(music->gameObject);
+        rt.StepFrame(1 / 60.0f);
+        EXPECT_TRUE(channels().empty());
+    }
 }
 
 TEST_F(AudioTest, OggIsPreferredAndItsLengthComesFromTheLastPage) {
