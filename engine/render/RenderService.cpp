@@ -395,13 +395,9 @@ struct RenderService::Gl {
         size_t bytes = stream.size() * sizeof(StreamVertex);
         glBindVertexArray(streamVao);
         glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
-        if (bytes > streamCapacity) {
-            streamCapacity = std::max(bytes, streamCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity), nullptr, GL_STREAM_DRAW);
-        } else {
-            // Orphan the old storage so the driver need not wait for last frame's draws.
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity), nullptr, GL_STREAM_DRAW);
-        }
+        if (bytes > streamCapacity) streamCapacity = std::max(bytes, streamCapacity * 2);
+        // Fresh storage every time, so the driver need not wait for the last draws from it.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamCapacity), nullptr, GL_STREAM_DRAW);
         if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), stream.data());
     }
 
@@ -715,7 +711,12 @@ struct RenderService::Gl {
     void DrawUI(Stats& stats) {
         if (!UIDrawList::producer) return;
         ui.Clear();
-        UIDrawList::producer(ui);
+        try {
+            UIDrawList::producer(ui);
+        } catch (const std::exception& e) {
+            WarnOnce(std::string("the UI could not be drawn: ") + e.what());
+            return;
+        }
         if (ui.batches.empty()) return;
         const int W = Screen::width, H = Screen::height;
         stream.clear();
