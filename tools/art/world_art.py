@@ -36,6 +36,7 @@ WOOD = "#8a5a24"
 WOOD_LIGHT = "#c98a3a"
 MUD = "#b98a55"
 MUD_DARK = "#8c6236"
+FOAM = "#d6eadf"
 FONT = "DejaVu Serif"
 
 manifest = []
@@ -143,21 +144,27 @@ def river(points, rnd, width, plain=0.0, amount=0.6):
 
 
 def wave_marks(rnd, inside, count, size, box, color=INK, opacity=0.55):
-    """Little double arcs of a chart-maker's sea, where `inside(x, z)` holds."""
+    """A chart-maker's sea: short wavy strokes on a jittered grid, so they
+    spread evenly where `inside(x, z)` holds."""
     out = []
-    tries = 0
-    while len(out) < count and tries < count * 40:
-        tries += 1
-        x = rnd.uniform(box[0], box[1])
-        z = rnd.uniform(box[2], box[3])
-        if not inside(x, z):
-            continue
-        s = size * rnd.uniform(0.7, 1.2)
-        y = -z
-        d = ("M%.2f %.2f q%.2f %.2f %.2f 0 q%.2f %.2f %.2f 0" %
-             (x - s, y, s / 2, -s * 0.6, s, s / 2, -s * 0.6, s))
-        out.append(path(d, fill="none", stroke=color, stroke_width="%.2f" % (size * 0.16), stroke_opacity=str(opacity),
-                        stroke_linecap="round"))
+    area = (box[1] - box[0]) * (box[3] - box[2])
+    step = math.sqrt(area / max(1, count))
+    z = box[2] + step / 2
+    row = 0
+    while z < box[3]:
+        x = box[0] + step / 2 + (step / 2 if row % 2 else 0)
+        while x < box[1]:
+            px = x + rnd.uniform(-step * 0.35, step * 0.35)
+            pz = z + rnd.uniform(-step * 0.35, step * 0.35)
+            if inside(px, pz):
+                s = size * rnd.uniform(0.75, 1.2)
+                d = ("M%.2f %.2f q%.2f %.2f %.2f 0 t%.2f 0 t%.2f 0" %
+                     (px - s, -pz, s / 3, -s * 0.35, s * 2 / 3, s * 2 / 3, s * 2 / 3))
+                out.append(path(d, fill="none", stroke=color, stroke_width="%.2f" % (size * 0.14),
+                                stroke_opacity=str(opacity), stroke_linecap="round"))
+            x += step
+        z += step
+        row += 1
     return "\n".join(out)
 
 
@@ -312,28 +319,29 @@ def mesopotamia_map():
                   (96, -31)]
     gulf = wobble(gulf_coast, rnd, 1.2, steps=3) + [(96, -96)]
     gulf_d = smooth(gulf, closed=True)
-    euphrates = [(-96, 72), (-76, 64), (-58, 49), (-42, 31), (-30, 18), (-21, 8), (-15, -3), (-8, -17), (1, -29),
-                 (8, -39), (17, -50), (27, -60), (34, -66.5)]
-    tigris = [(2, 96), (-2, 80), (2, 66), (0, 52), (5, 38), (3, 22), (0, 10), (4, -6), (12, -20), (21, -34),
-              (28, -47), (32, -58), (34, -66.5)]
+    euphrates = [(-96, 66), (-78, 56), (-62, 42), (-48, 26), (-38, 12), (-30, 0), (-22, -14), (-12, -26),
+                 (-2, -36), (10, -46), (22, -56), (30, -63), (34, -66.5)]
+    tigris = [(-10, 96), (-14, 80), (-10, 64), (-12, 50), (-8, 36), (-10, 22), (-8, 8), (-2, -8), (8, -22),
+              (18, -36), (26, -48), (31, -58), (34, -66.5)]
     defs = STAIN + SHOAL + DESERT_GLOW + GREEN_GLOW + sea_gradient("gulfsea", 96, 96, 30, 60)
     defs += '<clipPath id="gulfclip">%s</clipPath>' % path(gulf_d)
     body = []
     body.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s"/>' % (xmin, -zmax, xmax - xmin, zmax - zmin, PAPER))
-    body.append('<ellipse cx="-55" cy="30" rx="42" ry="66" fill="url(#desert)"/>')
+    body.append('<ellipse cx="-62" cy="30" rx="40" ry="66" fill="url(#desert)"/>')
+    body.append('<ellipse cx="-36" cy="-46" rx="22" ry="18" fill="url(#desert)"/>')
     body.append('<ellipse cx="-20" cy="-75" rx="34" ry="16" fill="url(#desert)"/>')
     body.append(paper_stains(rnd, EGYPT_BOX, 18, 1.0))
     # The land between the rivers is green.
     between = tigris[3:] + list(reversed(euphrates[3:]))
     body.append(path(smooth(wobble(between, rnd, 0.8, closed=True), closed=True), fill=GREEN, opacity="0.55"))
     # Marshes above the gulf.
-    for (x, z, rx, rz) in [(26, -58, 9, 5), (16, -48, 6, 3.5), (38, -58, 5, 3)]:
+    for (x, z, rx, rz) in [(26, -58, 9, 5), (14, -48, 6, 3.5), (38, -58, 5, 3)]:
         body.append('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s" opacity="0.75"/>' % (x, -z, rx, rz, GREEN_DARK))
     body.append(river(euphrates, rnd, 0.85, plain=5.0, amount=0.5))
     body.append(river(tigris, rnd, 0.85, plain=4.5, amount=0.5))
     # Canals of Babylon between the rivers.
-    body.append(river([(-18, 8), (-9, 9), (0, 10)], rnd, 0.35, amount=0.15))
-    body.append(river([(-6, -14), (2, -10), (5, -6)], rnd, 0.35, amount=0.15))
+    body.append(river([(-31, -2), (-20, 2), (-8, 5)], rnd, 0.35, amount=0.15))
+    body.append(river([(-16, -20), (-8, -14), (-3, -9)], rnd, 0.35, amount=0.15))
     body.append(coast(gulf_d, "url(#gulfsea)", "gulfclip", 0.55))
     body.append(shoals(rnd, lambda x, z: point_in_poly(x, z, gulf), 8, (30, 84, -86, -40), 1.0))
     body.append(rhumb_lines([(62, -72), (-60, 70)], 260, 0.14, 0.28))
@@ -416,7 +424,7 @@ def city_river():
     body.append(shoals(rnd, lambda x, z: abs(z) < 40, 9, (-60, 60, -42, 42), 1.2))
     body.append(rhumb_lines([(0, 0)], 120, 0.12, 0.18))
     body.append(current_lines(rnd, lambda x, z: abs(z) < 44, 40, (-62, 62, -46, 46)))
-    body.append(wave_marks(rnd, lambda x, z: abs(z) < 46, 34, 1.4, (-62, 62, -48, 48), color=INK, opacity=0.35))
+    body.append(wave_marks(rnd, lambda x, z: abs(z) < 46, 70, 2.3, (-62, 62, -48, 48), color=FOAM, opacity=0.5))
     city_doc("CityWatersRiver", "\n".join(body), defs)
 
 
@@ -435,8 +443,8 @@ def city_coast():
     body.append(shoals(rnd, lambda x, z: z > -48 and x > -44, 10, (-44, 60, -48, 70), 1.3))
     body.append(rhumb_lines([(10, 20)], 120, 0.12, 0.18))
     body.append(current_lines(rnd, lambda x, z: z > -45 and x > -45, 30, (-45, 60, -45, 72)))
-    body.append(wave_marks(rnd, lambda x, z: point_in_poly(x, z, water) and z > -50 and x > -48, 46, 1.5,
-                           (-60, 64, -50, 73), opacity=0.4))
+    body.append(wave_marks(rnd, lambda x, z: point_in_poly(x, z, water) and z > -50 and x > -48, 80, 2.3,
+                           (-60, 64, -50, 73), color=FOAM, opacity=0.5))
     city_doc("CityWatersCoast", "\n".join(body), defs)
 
 
@@ -465,7 +473,7 @@ def city_marsh():
     body.append(shoals(rnd, lambda x, z: abs(z) < 36, 9, (-60, 60, -38, 38), 1.2))
     body.append(rhumb_lines([(0, 0)], 120, 0.12, 0.18))
     body.append(current_lines(rnd, lambda x, z: abs(z) < 38, 30, (-62, 62, -40, 40)))
-    body.append(wave_marks(rnd, lambda x, z: abs(z) < 40, 26, 1.4, (-62, 62, -42, 42), opacity=0.35))
+    body.append(wave_marks(rnd, lambda x, z: abs(z) < 40, 60, 2.3, (-62, 62, -42, 42), color=FOAM, opacity=0.5))
     city_doc("CityWatersMarsh", "\n".join(body), defs)
 
 
@@ -558,8 +566,9 @@ def terrain_pictures():
         for c in range(3):
             x = 20 + c * 55 + r * 12
             y = 25 + r * 28
-            waves.append(path("M%d %d q10 -12 20 0 q10 -12 20 0" % (x, y), fill="none", stroke=INK, stroke_width="3",
-                              stroke_linecap="round", stroke_opacity="0.75"))
+            d = "M%d %d q10 -12 20 0 q10 -12 20 0" % (x, y)
+            waves.append(path(d, fill="none", stroke=INK, stroke_width="5", stroke_linecap="round", stroke_opacity="0.35"))
+            waves.append(path(d, fill="none", stroke=FOAM, stroke_width="3", stroke_linecap="round"))
     picture("Waves", T + "Waves.png", 192, 96, "\n".join(waves))
     # Compass rose of the chart.
     rose = ['<circle cx="160" cy="160" r="120" fill="none" stroke="%s" stroke-width="3"/>' % INK,
@@ -605,6 +614,16 @@ def terrain_pictures():
 def building_pictures():
     rnd = random.Random(41)
     T = "SceneCity/Sprites/Terrain/"
+    # A village of flat-roofed houses among a few palms.
+    vil = ['<ellipse cx="96" cy="82" rx="86" ry="38" fill="%s" opacity="0.6"/>' % GREEN]
+    for (x, y, w) in [(36, 70, 34), (80, 56, 30), (118, 74, 36), (64, 92, 28), (140, 96, 26), (100, 100, 24)]:
+        vil.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s" stroke="%s" stroke-width="3"/>' %
+                   (x, y, w, int(w * 0.8), PAPER, INK))
+        vil.append('<rect x="%d" y="%d" width="%d" height="%d" fill="%s" opacity="0.7"/>' %
+                   (x + 3, y + 3, w - 6, int(w * 0.25), OCHRE))
+        vil.append('<rect x="%d" y="%d" width="6" height="8" fill="%s"/>' % (x + w // 2 - 3, y + int(w * 0.8) - 8, INK))
+    vil += [palm(22, 110, 46), palm(170, 84, 50), palm(150, 60, 40)]
+    picture("Village", T + "Village.png", 192, 128, "\n".join(vil))
     # Egyptian temple: pylon gate, court, columns.
     temple = [path("M30 230 L290 230 L290 120 L30 120 Z", fill=DESERT, stroke=INK, stroke_width="4"),
               path("M40 130 L40 40 L140 55 L140 130 Z", fill=PAPER, stroke=INK, stroke_width="4"),
@@ -840,19 +859,23 @@ def picker_pictures():
     G = "Canvas/GlobalMap/"
     # The eastern Mediterranean in small, behind the three region buttons.
     rnd = random.Random(51)
-    land = PAPER
-    coastline = [(-100, 20), (-60, 24), (-30, 18), (0, 14), (20, 20), (40, 40), (44, 70), (40, 100)]
-    sea = wobble(coastline, rnd, 2.0, steps=3) + [(40, 100), (-100, 100)]
+    coastline = [(-100, 24), (-60, 27), (-30, 20), (-8, 17), (12, 20), (34, 30), (42, 50), (44, 75), (40, 100)]
+    sea = wobble(coastline, rnd, 2.5, steps=3) + [(40, 100), (-100, 100)]
     d = smooth(sea, closed=True)
-    body = ['<rect x="-100" y="-100" width="200" height="200" fill="%s"/>' % land,
-            '<ellipse cx="10" cy="60" rx="60" ry="40" fill="%s" opacity="0.7"/>' % DESERT,
-            '<ellipse cx="75" cy="10" rx="40" ry="60" fill="%s" opacity="0.6"/>' % GREEN]
-    defs = sea_gradient("sea", 0, -100, 0, -10) + '<clipPath id="c">%s</clipPath>' % path(d) + STAIN
-    body.append(coast(d, "url(#sea)", "c", 3.0))
-    body.append(wave_marks(rnd, lambda x, z: point_in_poly(x, z, sea) and z > 35, 22, 4.0, (-95, 35, 35, 95)))
-    body.append('<rect x="-97" y="-97" width="194" height="194" fill="none" stroke="%s" stroke-width="3"/>' % INK)
-    save("globalmap", svg_doc(800, 560, "-100 -100 200 140", "\n".join(body), defs),
-         G + "globalmap.png", 800, 560)
+    body = ['<rect x="-100" y="-100" width="200" height="120" fill="%s"/>' % PAPER,
+            '<ellipse cx="-40" cy="5" rx="50" ry="25" fill="url(#desert)"/>',
+            '<ellipse cx="80" cy="-20" rx="30" ry="40" fill="url(#greenglow)"/>',
+            '<ellipse cx="-8" cy="-12" rx="14" ry="7" fill="url(#greenglow)"/>']
+    defs = sea_gradient("sea", 0, -100, 0, -10) + '<clipPath id="c">%s</clipPath>' % path(d) + STAIN + \
+        DESERT_GLOW + GREEN_GLOW
+    body.append(river([(-4, -20), (-7, -5), (-6, 8), (-8, 18)], rnd, 1.6, plain=5, amount=0.8))
+    body.append(river([(55, 90), (64, 50), (74, 20), (92, -20)], rnd, 1.6, plain=5, amount=1.0))
+    body.append(river([(72, 95), (82, 60), (88, 25), (99, -10)], rnd, 1.6, plain=5, amount=1.0))
+    body.append(coast(d, "url(#sea)", "c", 2.2))
+    body.append(rhumb_lines([(-40, 60)], 200, 0.4, 0.3))
+    body.append(wave_marks(rnd, lambda x, z: point_in_poly(x, z, sea) and z > 34, 22, 4.0, (-95, 35, 35, 95)))
+    body.append('<rect x="-98" y="-98" width="196" height="115" fill="none" stroke="%s" stroke-width="1.2"/>' % INK)
+    save("globalmap", svg_doc(840, 500, "-100 -100 200 119.05", "\n".join(body), defs), G + "globalmap.png", 840, 500)
     emblems = {
         "btnEgypt": ("AEGYPTUS", icon_frame(path("M22 98 L64 28 L70 98 Z", fill=DESERT, stroke=INK, stroke_width="4") +
                                             path("M70 98 L64 28 L106 92 Z", fill=OCHRE, stroke=INK, stroke_width="4"))),
