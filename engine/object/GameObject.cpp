@@ -149,7 +149,10 @@ void Destroy(Component* component, float delay) {
     if (component) component->gameObject->scene()->RequestDestroy(component, delay);
 }
 
-GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
+namespace {
+// Builds the template as one batch, so every object exists before any Awake.
+GameObject* InstantiateWith(const std::string& templatePath, Transform* parent,
+                            const std::function<void(GameObject*)>& place) {
     Scene* s = ActiveScene();
     if (!s) return nullptr;
     s->BeginBatch();
@@ -157,27 +160,25 @@ GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
     if (root) {
         auto slash = templatePath.rfind('/');
         root->name = (slash == std::string::npos ? templatePath : templatePath.substr(slash + 1)) + "(Clone)";
+        if (place) place(root);
     }
     s->EndBatch();
     return root;
+}
+}  // namespace
+
+GameObject* Instantiate(const std::string& templatePath, Transform* parent) {
+    return InstantiateWith(templatePath, parent, nullptr);
 }
 
 GameObject* Instantiate(const std::string& templatePath) { return Instantiate(templatePath, nullptr); }
 
 GameObject* Instantiate(const std::string& templatePath, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    Scene* s = ActiveScene();
-    if (!s) return nullptr;
-    s->BeginBatch();
-    GameObject* root = SceneLoader::BuildTemplate(*s, templatePath, parent);
-    if (root) {
-        auto slash = templatePath.rfind('/');
-        root->name = (slash == std::string::npos ? templatePath : templatePath.substr(slash + 1)) + "(Clone)";
+    return InstantiateWith(templatePath, parent, [&](GameObject* root) {
         root->transform->SetPosition(position);
         root->transform->SetRotation(rotation);
-    }
-    s->EndBatch();
-    return root;
+    });
 }
 
 }  // namespace engine
