@@ -457,12 +457,8 @@ def city_marsh():
     body = [land_rect(PAPER), paper_stains(rnd, CITY_BOX, 10, 0.8)]
     body.append('<rect x="-66" y="-75" width="132" height="26" fill="%s" opacity="0.85"/>' % GREEN)
     body.append('<rect x="-66" y="49" width="132" height="26" fill="%s" opacity="0.85"/>' % GREEN)
-    # Canals cut through the fields.
-    for zsign in (1, -1):
-        for i in range(6):
-            x = -55 + i * 22 + rnd.uniform(-3, 3)
-            body.append(path("M%.1f %.1f v%.1f" % (x, -zsign * 75, zsign * 24), stroke=RIVER, stroke_width="0.9",
-                             fill="none"))
+    body.append(fields(rnd, 56, 70))
+    body.append(fields(rnd, -70, -56))
     body.append(coast(d, "url(#riv)", "wclip", 1.2))
     # Reed beds hugging the banks.
     for i in range(16):
@@ -670,25 +666,43 @@ def building_pictures():
     zg.append(path("M146 240 L146 60 L174 60 L174 240 Z", fill=OCHRE, stroke=INK, stroke_width="3"))
     zg.append('<rect x="138" y="18" width="44" height="30" fill="%s" stroke="%s" stroke-width="3"/>' % (BLUE_INK, INK))
     picture("Ziggurat", T + "Ziggurat.png", 320, 256, "\n".join(zg))
-    # Harbour towns: a quay along the shore with houses.
+    # Harbour towns: a stone quay on the shore, piers into the water, houses
+    # crowding behind; the land fades out so it sits on any bank.
     for name, wall, roof, tower in (("QuayEgypt", PAPER, OCHRE, GOLD), ("QuayMeso", MUD, MUD_DARK, BLUE_INK)):
-        q = [path("M0 150 L640 150 L640 256 L0 256 Z", fill=PAPER_DARK),
-             '<rect x="40" y="130" width="560" height="26" fill="#9a8a70" stroke="%s" stroke-width="4"/>' % INK]
-        for k in range(5):
-            q.append('<rect x="%d" y="156" width="40" height="60" fill="#9a8a70" stroke="%s" stroke-width="3"/>' %
-                     (70 + k * 110, INK))
-        for k in range(14):
-            x = 30 + k * 42 + rnd.uniform(-4, 4)
-            y = 175 + rnd.uniform(-4, 30)
-            w = rnd.uniform(28, 40)
+        fade = ('<radialGradient id="fade" cx="0.5" cy="0.3" r="0.62"><stop offset="0.45" stop-color="white"/>'
+                '<stop offset="0.8" stop-color="white" stop-opacity="0"/></radialGradient>'
+                '<mask id="land"><rect x="0" y="0" width="640" height="320" fill="url(#fade)"/></mask>')
+        q = ['<g mask="url(#land)">',
+             path("M0 118 C120 112 220 122 320 116 C430 110 520 122 640 118 L640 320 L0 320 Z", fill=PAPER_DARK),
+             path("M0 150 C160 140 480 160 640 146 L640 320 L0 320 Z", fill=GREEN, opacity="0.35"),
+             '</g>']
+        for px in (150, 470):
+            q.append('<rect x="%d" y="36" width="34" height="86" fill="#9a8a70" stroke="%s" stroke-width="4"/>' % (px, INK))
+            for k in range(4):
+                q.append(path("M%d %d h34" % (px, 52 + k * 18), stroke=INK, stroke_width="1.5", stroke_opacity="0.5",
+                              fill="none"))
+        q.append(path("M40 104 C200 98 440 108 600 102 L600 126 C440 132 200 122 40 128 Z", fill="#9a8a70",
+                      stroke=INK, stroke_width="4"))
+        for k in range(12):
+            q.append(path("M%d 104 v22" % (70 + k * 45), stroke=INK, stroke_width="1.5", stroke_opacity="0.45",
+                          fill="none"))
+        houses = []
+        for row in range(3):
+            for k in range(9 - row * 2):
+                x = 80 + row * 45 + k * 56 + rnd.uniform(-10, 10)
+                y = 138 + row * 42 + rnd.uniform(-6, 6)
+                w = rnd.uniform(30, 44)
+                houses.append((y, x, w))
+        for y, x, w in sorted(houses):
             q.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s" stroke="%s" stroke-width="3"/>' %
-                     (x, y, w, w * 0.8, wall, INK))
+                     (x, y, w, w * 0.78, wall, INK))
             q.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s" opacity="0.8"/>' %
-                     (x + 3, y + 3, w - 6, w * 0.25, roof))
-        q.append('<rect x="300" y="40" width="44" height="130" fill="%s" stroke="%s" stroke-width="4"/>' % (wall, INK))
-        q.append(path("M292 40 L322 8 L352 40 Z", fill=tower, stroke=INK, stroke_width="3"))
-        q.append(path("M0 150 Q320 120 640 150", fill="none", stroke=INK, stroke_width="3", stroke_opacity="0.5"))
-        picture(name, T + name + ".png", 640, 256, "\n".join(q))
+                     (x + 3, y + 3, w - 6, w * 0.22, roof))
+            q.append('<rect x="%.1f" y="%.1f" width="6" height="9" fill="%s"/>' % (x + w / 2 - 3, y + w * 0.78 - 9, INK))
+        q.append('<rect x="296" y="118" width="48" height="86" fill="%s" stroke="%s" stroke-width="4"/>' % (wall, INK))
+        q.append(path("M288 118 L320 88 L352 118 Z", fill=tower, stroke=INK, stroke_width="3"))
+        q += [palm(40, 200, 70), palm(600, 190, 64), palm(250, 280, 54), palm(420, 276, 58)]
+        picture(name, T + name + ".png", 640, 320, "\n".join(q), fade)
 
 
 # ---------------------------------------------------------------- ships
