@@ -25,13 +25,18 @@ constexpr const char* kHostName = "##GUI";
 
 // Font atlases are shared by every context made with the same font file, so a
 // run (or a test suite) rasterizes the glyphs once.
+struct AtlasDeleter {
+    void operator()(ImFontAtlas* a) const { IM_DELETE(a); }
+};
+
 ImFontAtlas* SharedAtlas() {
-    static std::map<std::string, ImFontAtlas*> atlases;
+    static std::map<std::string, std::unique_ptr<ImFontAtlas, AtlasDeleter>> atlases;
     std::string file;
     if (auto f = Resources::Find("Font/DejaVuSans", ".ttf")) file = f->string();
-    auto& atlas = atlases[file];
-    if (atlas) return atlas;
-    atlas = IM_NEW(ImFontAtlas)();
+    auto& owned = atlases[file];
+    if (owned) return owned.get();
+    owned.reset(IM_NEW(ImFontAtlas)());
+    ImFontAtlas* atlas = owned.get();
     bool ok = false;
     if (!file.empty()) {
         // Latin and Cyrillic: the game's texts come in both.
