@@ -302,6 +302,12 @@ TEST_F(GalleryPicture, ShowsWorldAndUiWhereTheSceneHasThem) {
     for (const char* text : {"CanvasGallery/Panel/Heading", "CanvasGallery/Panel/Pangram", "CanvasGallery/Panel/ValueLabel"})
         EXPECT_GT(pic.Count(at.Ui(text), [](Rgb c) { return c.luma() > 180; }), 300) << text;
 
+    // The GUI pass draws its window over the world, top left (GUI rectangles are from the top left).
+    engine::Rect gui{12, 720 - 12 - 104, 270, 104};
+    int guiArea = static_cast<int>(gui.width * gui.height);
+    EXPECT_GT(pic.Count(gui, [](Rgb c) { return c.luma() < 50; }), guiArea / 3);
+    EXPECT_GT(pic.Count(gui, [](Rgb c) { return c.luma() > 200; }), 100) << "its label";
+
     // The list shows its first items inside the viewport and nothing of the rest below it.
     const Rgb item{56, 66, 87};
     engine::Rect view = at.Ui("CanvasGallery/Panel/ScrollView");
@@ -312,8 +318,9 @@ TEST_F(GalleryPicture, ShowsWorldAndUiWhereTheSceneHasThem) {
 
 TEST_F(GalleryPicture, ScriptedClickChangesTheNextScreenshot) {
     std::string before = dir_ + "/before.png", after = dir_ + "/after.png", script = dir_ + "/click.txt";
-    std::ofstream(script) << "wait 3\nscreenshot " << before << "\nclick CanvasGallery/Panel/ButtonPress\nwait 2\n"
-                          << "screenshot " << after << "\n";
+    // A UI button by path, and a tap on the GUI window's button (pixels from the top left).
+    std::ofstream(script) << "wait 3\nscreenshot " << before << "\nclick CanvasGallery/Panel/ButtonPress\n"
+                          << "tap 82 86\nwait 3\nscreenshot " << after << "\n";
     auto args = Common("1280x720");
     args.insert(args.end(), {"--script", script});
     ASSERT_EQ(RunGame(display_.name(), args), 0) << Log();
@@ -330,6 +337,12 @@ TEST_F(GalleryPicture, ScriptedClickChangesTheNextScreenshot) {
         for (int x = static_cast<int>(label.x); x < static_cast<int>(label.xMax()); ++x)
             changed += !Near(a.AtScreen({float(x), float(y)}), b.AtScreen({float(x), float(y)}), 30);
     EXPECT_GT(changed, 200) << "the label's text changed";
+
+    // The GUI window's counter went up.
+    int counter = 0;
+    for (int y = 720 - 12 - 46; y < 720 - 12 - 26; ++y)
+        for (int x = 22; x < 262; ++x) counter += !Near(a.AtScreen({float(x), float(y)}), b.AtScreen({float(x), float(y)}), 30);
+    EXPECT_GT(counter, 10) << "the GUI label changed";
 }
 
 TEST_F(GalleryPicture, FollowsTheWindowSize) {

@@ -6,6 +6,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Shader.h"
+#include "engine/render/gallery/GalleryGuiWindow.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
@@ -63,4 +64,16 @@ TEST(Gallery, ButtonChangesTheLabelAndThePictureColour) {
     ASSERT_TRUE(h.Click("CanvasGallery/Panel/Toggle"));
     EXPECT_FALSE(h.Find("CanvasGallery/Panel/Toggle")->GetComponent<engine::Toggle>()->isOn);
     EXPECT_EQ(h.Text("CanvasGallery/Panel/ValueLabel"), "Toggle: off   Slider: 0.60");
+}
+
+TEST(Gallery, TheGuiWindowsButtonCountsTaps) {
+    GameHarness h;
+    h.LoadScene("Gallery");
+    h.Step(2);
+    auto* window = h.Find("GuiWindow")->GetComponent<engine::GalleryGuiWindow>();
+    ASSERT_NE(window, nullptr);
+    // The button sits 10, 56 into the window (GUI pixels from the top left), 120 x 36.
+    h.Tap(window->rect.x + 70, window->rect.y + 74);
+    h.Step(1);
+    EXPECT_EQ(window->presses, 1);
 }
