@@ -1,9 +1,13 @@
 #pragma once
-// Wave scrolling speeds a material gets when its WaveSpeed component starts.
+// Gives its renderer's own material the wave scrolling speeds when it starts.
 #include <glm/glm.hpp>
 
-class WaveSpeed {
+#include "engine/object/Component.h"
+
+class WaveSpeed : public engine::Component {
 public:
     static constexpr const char* kPropertyName = "_WaveSpeed";
     static glm::vec4 Speeds() { return {0.1f, -0.1f, 0.1f, 0.1f}; }
+
+    void Start() override;
 };
