@@ -6,15 +6,15 @@
 //
 // Scene settings: those of Selectable.
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler {
 public:
-    UnityEvent<> onClick;
-    UnityEvent<> onPointerDown;
-    UnityEvent<> onPointerUp;
+    UIEvent<> onClick;
+    UIEvent<> onPointerDown;
+    UIEvent<> onPointerUp;
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;

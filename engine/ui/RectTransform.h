@@ -36,7 +36,7 @@ public:
 
     void Deserialize(const Settings& s) override;
 
-    // Rectangle relative to the pivot, in canvas units (like Unity's rect).
+    // Rectangle relative to the pivot, in canvas units.
     Rect rect() const;
     // Rectangle in screen pixels, origin bottom left (scale of the transforms included).
     Rect GetScreenRect() const;

@@ -13,7 +13,7 @@
 #include "engine/object/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ public:
     bool vertical = true;
     bool inertia = false;
     float decelerationRate = 0.135f;
-    UnityEvent<Vector2> onValueChanged;
+    UIEvent<Vector2> onValueChanged;
 
     void Awake() override;
     void LateUpdate() override;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ public:
     Direction direction = Direction::LeftToRight;
     RectTransform* fillRect = nullptr;
     RectTransform* handleRect = nullptr;
-    UnityEvent<float> onValueChanged;
+    UIEvent<float> onValueChanged;
 
     void Awake() override;
     void Deserialize(const Settings& s) override;

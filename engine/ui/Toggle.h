@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UnityEvent.h"
+#include "engine/ui/UIEvent.h"
 
 namespace engine {
 
@@ -18,7 +18,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
 public:
     bool isOn = true;
     Graphic* graphic = nullptr;  // the checkmark
-    UnityEvent<bool> onValueChanged;
+    UIEvent<bool> onValueChanged;
 
     void Awake() override;
     void LateUpdate() override;

@@ -23,7 +23,7 @@ private:
 }  // namespace detail
 
 template <class... Args>
-class UnityEvent {
+class UIEvent {
 public:
     using Listener = std::function<void(Args...)>;
     // The id can be passed to RemoveListener.

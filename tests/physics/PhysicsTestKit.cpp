@@ -36,17 +36,17 @@ testing::HarnessOptions FixtureOptions() {
     return o;
 }
 
-GameObject* MakeBox(const BoxSpec& spec) {
-    GameObject* g = CreateGameObject(spec.name);
-    g->transform->SetPosition(spec.pos);
-    if (spec.body) {
+GameObject* MakeBox(const BoxDef& def) {
+    GameObject* g = CreateGameObject(def.name);
+    g->transform->SetPosition(def.pos);
+    if (def.body) {
         auto* rb = g->AddComponent<Rigidbody>();
-        rb->isKinematic = spec.kinematic;
-        rb->useGravity = spec.gravity;
+        rb->isKinematic = def.kinematic;
+        rb->useGravity = def.gravity;
     }
     auto* box = g->AddComponent<BoxCollider>();
-    box->size = spec.size;
-    box->isTrigger = spec.trigger;
+    box->size = def.size;
+    box->isTrigger = def.trigger;
     g->AddComponent<PhysicsContactLog>();
     return g;
 }

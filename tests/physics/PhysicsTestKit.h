@@ -48,7 +48,7 @@ public:
 engine::testing::HarnessOptions FixtureOptions();
 
 // A box at pos; with a body when `body` is set (no gravity unless asked).
-struct BoxSpec {
+struct BoxDef {
     std::string name;
     engine::Vector3 pos{0, 0, 0};
     engine::Vector3 size{1, 1, 1};
@@ -57,7 +57,7 @@ struct BoxSpec {
     bool gravity = false;
     bool trigger = false;
 };
-engine::GameObject* MakeBox(const BoxSpec& spec);
+engine::GameObject* MakeBox(const BoxDef& def);
 
 // Steps frames until n more physics steps have run.
 void StepFixed(engine::testing::GameHarness& h, int n);
