@@ -4,9 +4,25 @@
 #include <string>
 
 #include "engine/object/GameObject.h"
+#include "engine/xml/ElementScan.h"
 #include "engine/xml/XmlDocument.h"
 
 namespace layout {
+
+// The attribute texts of the layout element being read, then their values.
+// Region and city readers both carry these fields.
+struct RecordFields {
+    std::string s_id, s_name, s_prefab, s_ico, s_posX, s_posY, s_posZ, s_rotX, s_scaleX, s_scaleY, s_scaleZ,
+        s_flipX, s_flipY, s_orderInLayer;
+    float vposX = 0, vposY = 0, vposZ = 0, vrotX = 0, vscaleX = 1, vscaleY = 1, vscaleZ = 1;
+    bool vflipX = false, vflipY = false;
+    int vorderInLayer = 0;
+
+    // Reads the element at the scan's position; strict numbers throw DataError.
+    // Everything is converted before anything is created, so a bad record
+    // leaves no half-placed object. "ico" is read for city icons only.
+    void ReadRecord(const engine::ElementScan& reader, const std::string& element, bool withIco);
+};
 
 // Builds the template folder + prefab, or throws DataError naming the layout
 // file and element: a missing template stops the layout at that element.

@@ -31,41 +31,10 @@ void ReadXMLCity::LoadCity() {
     while (reader->Next()) {
         const std::string element = reader->Name();
         if (!IsCityElement(element)) continue;
-        ReadRecord(element);
+        ReadRecord(*reader, element, false);
         PlaceRecord(element);
     }
     reader.reset();
-}
-
-void ReadXMLCity::ReadRecord(const std::string& element) {
-    auto text = [&](const char* attr) { return reader->Attr(attr).value_or(""); };
-    s_id = text("id");
-    s_name = text("name");
-    s_prefab = text("prefab");
-    s_posX = text("PosX");
-    s_posY = text("PosY");
-    s_posZ = text("PosZ");
-    s_rotX = text("RotX");
-    s_scaleX = text("ScaleX");
-    s_scaleY = text("ScaleY");
-    s_scaleZ = text("ScaleZ");
-    s_flipX = text("flipX");
-    s_flipY = text("flipY");
-    s_orderInLayer = text("orderInLayer");
-
-    vposX = reader->Float("PosX");
-    vposY = reader->Float("PosY");
-    vposZ = reader->Float("PosZ");
-    const bool isMap = element == "map";
-    vrotX = isMap ? reader->Float("RotX") : reader->LenientFloat("RotX");
-    if (!isMap) {
-        vscaleX = reader->Float("ScaleX");
-        vscaleY = reader->Float("ScaleY");
-        vscaleZ = reader->Float("ScaleZ");
-    }
-    vflipX = reader->LenientBool("flipX");
-    vflipY = reader->LenientBool("flipY");
-    vorderInLayer = reader->LenientInt("orderInLayer");
 }
 
 void ReadXMLCity::PlaceRecord(const std::string& element) {

@@ -3,17 +3,13 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "world/LayoutRecord.h"
 
 // Lays out the waters of the city being entered from its layout file, then
 // takes away what the player has beaten and the mission targets above the
 // player's level.
-class ReadXMLCity : public engine::Component {
+class ReadXMLCity : public engine::Component, public layout::RecordFields {
 public:
-    std::string s_id, s_name, s_prefab, s_posX, s_posY, s_posZ, s_rotX, s_scaleX, s_scaleY, s_scaleZ, s_flipX,
-        s_flipY, s_orderInLayer;
-    float vposX = 0, vposY = 0, vposZ = 0, vrotX = 0, vscaleX = 1, vscaleY = 1, vscaleZ = 1;
-    bool vflipX = false, vflipY = false;
-    int vorderInLayer = 0;
     std::string s_cityfile;
     int i_level = 0;
     std::string s_level, s_target, s_target_done, s_go;
@@ -28,7 +24,6 @@ public:
 
 private:
     void LoadCity();
-    void ReadRecord(const std::string& element);
     void PlaceRecord(const std::string& element);
     void RemoveBeaten(const char* tag);
     void RemoveMissionTargets();

@@ -3,18 +3,13 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "world/LayoutRecord.h"
 
 // Lays out the strategic map of the stored region from its layout file, and
 // lets beaten battle enemies return once enough time has passed since the
 // map's first start.
-class ReadXMLRegion : public engine::Component {
+class ReadXMLRegion : public engine::Component, public layout::RecordFields {
 public:
-    // Attribute texts of the element being read, then their values.
-    std::string s_id, s_name, s_prefab, s_ico, s_posX, s_posY, s_posZ, s_rotX, s_scaleX, s_scaleY, s_scaleZ,
-        s_flipX, s_flipY, s_orderInLayer;
-    float vposX = 0, vposY = 0, vposZ = 0, vrotX = 0, vscaleX = 1, vscaleY = 1, vscaleZ = 1;
-    bool vflipX = false, vflipY = false;
-    int vorderInLayer = 0;
     std::string s_region;
     engine::GameObject* GO = nullptr;
     std::optional<engine::ElementScan> reader;
@@ -31,6 +26,5 @@ public:
 
 private:
     void ReturnBeatenEnemies();
-    void ReadRecord(const std::string& element);
     void PlaceRecord(const std::string& element);
 };
