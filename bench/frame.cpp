@@ -3,10 +3,6 @@
 // software GL of such a server draws on the CPU too, so this is the whole
 // cost of a frame). Prints frame_window_ratio = windowed / headless.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <epoxy/gl.h>
@@ -23,38 +19,16 @@
 #include "engine/platform/Window.h"
 #include "engine/scene/Runtime.h"
 #include "engine/testing/GameHarness.h"
+#include "engine/testing/VirtualDisplay.h"
 
 namespace {
 
-pid_t g_xvfb = -1;
+engine::testing::VirtualDisplay g_display;
 
 // $DISPLAY, or an Xvfb of our own on a free display number; false when neither.
 bool EnsureDisplay() {
-    if (const char* d = std::getenv("DISPLAY"); d && *d) return true;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    g_xvfb = fork();
-    if (g_xvfb == 0) {
-        close(fds[0]);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (g_xvfb > 0 && poll(&p, 1, 15000) > 0) {
-        char c;
-        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-        number += c;
-    }
-    close(fds[0]);
-    if (number.empty()) return false;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    if (!g_display.Start()) return false;
+    setenv("DISPLAY", g_display.name().c_str(), 1);
     return true;
 }
 
@@ -146,10 +120,6 @@ int main(int argc, char** argv) {
     if (window && g_window > 0 && g_headless > 0) {
         std::printf("frame_window_cpu_us=%.1f\n", g_window * 1e6);
         std::printf("frame_window_ratio=%.2f\n", g_window / g_headless);
-    }
-    if (g_xvfb > 0) {
-        kill(g_xvfb, SIGTERM);
-        waitpid(g_xvfb, nullptr, 0);
     }
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/GameHarness.h"
+#include "engine/testing/VirtualDisplay.h"
 #include "engine/ui/RectTransform.h"
 
 namespace fs = std::filesystem;
@@ -45,58 +46,6 @@ std::ostream& operator<<(std::ostream& o, const Rgb& c) {
 bool Near(Rgb a, Rgb b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
-
-// The display the game runs on: $DISPLAY, or an Xvfb of our own on a free number.
-class Display {
-public:
-    ~Display() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool Start() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) {
-            name_ = d;
-            return true;
-        }
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid_ < 0) {
-            close(fds[0]);
-            return false;
-        }
-        // Xvfb writes its display number once it accepts clients.
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 15000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) return false;
-        name_ = ":" + number;
-        return true;
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 std::string GameBinary() {
     if (const char* b = std::getenv("GALLEYS_BINARY"); b && *b) return b;
@@ -227,7 +176,7 @@ protected:
         std::ifstream f(dir_ + "/log.txt");
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
-    Display display_;
+    engine::testing::VirtualDisplay display_;
     std::string dir_;
 };
 
