@@ -85,6 +85,8 @@ int RunGame(const std::string& display, std::vector<std::string> args) {
     pid_t pid = fork();
     if (pid == 0) {
         setenv("DISPLAY", display.c_str(), 1);
+        // In a sanitizer build the window libraries' own leaks would set the exit code.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
         args.insert(args.begin(), GameBinary());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
