@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace engine::testing {
 
@@ -52,6 +53,37 @@ bool VirtualDisplay::Start() {
     if (number.empty()) return false;
     name_ = ":" + number;
     return true;
+}
+
+std::string GameBinary() {
+    if (const char* b = std::getenv("GALLEYS_BINARY"); b && *b) return b;
+    std::error_code ec;
+    return (std::filesystem::canonical("/proc/self/exe", ec).parent_path() / "galleys").string();
+}
+
+int RunGameOnDisplay(const std::string& display, const std::vector<std::string>& args) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
+        std::vector<std::string> all{GameBinary()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    for (int waited = 0; waited < 1200; ++waited) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(100000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
 }
 
 }  // namespace engine::testing

@@ -19,92 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/VirtualDisplay.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// $DISPLAY, or an Xvfb of our own on a free display number.
-class Display {
-public:
-    ~Display() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool Start() {
-        if (const char* d = std::getenv("DISPLAY"); d && *d) {
-            name_ = d;
-            return true;
-        }
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid_ < 0) {
-            close(fds[0]);
-            return false;
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        while (poll(&p, 1, 15000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (number.empty()) return false;
-        name_ = ":" + number;
-        return true;
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
-
-std::string GameBinary() {
-    if (const char* b = std::getenv("GALLEYS_BINARY"); b && *b) return b;
-    std::error_code ec;
-    return (fs::canonical("/proc/self/exe", ec).parent_path() / "galleys").string();
-}
-
-// The exit code, or -1 when the game had to be stopped.
-int RunGame(const std::string& display, std::vector<std::string> args) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        // In a sanitizer build the window libraries' own leaks would set the exit code.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-        args.insert(args.begin(), GameBinary());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    for (int waited = 0; waited < 1200; ++waited) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(100000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
 
 // Luma and colour sums over rows [y0, y1) of a picture.
 struct Region {
@@ -157,8 +76,9 @@ private:
 }  // namespace
 
 TEST(OceanPictureTest, SeaIsShadedWaterThatMovesUnderAStillSky) {
-    if (access(GameBinary().c_str(), X_OK) != 0) GTEST_SKIP() << "no game binary at " << GameBinary();
-    Display display;
+    const std::string binary = engine::testing::GameBinary();
+    if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "no game binary at " << binary;
+    engine::testing::VirtualDisplay display;
     if (!display.Start()) GTEST_SKIP() << "no X display and no Xvfb";
 
     const fs::path dir = fs::temp_directory_path() / ("galleys-ocean-picture-" + std::to_string(getpid()));
@@ -169,7 +89,7 @@ TEST(OceanPictureTest, SeaIsShadedWaterThatMovesUnderAStillSky) {
                << (dir / "b.png").string() << "\n";
     }
     const fs::path log = dir / "game.log";
-    const int code = RunGame(display.name(), {"--scene", "OceanView", "--size", "640x360", "--script",
+    const int code = engine::testing::RunGameOnDisplay(display.name(), {"--scene", "OceanView", "--size", "640x360", "--script",
                                               (dir / "shots.txt").string(), "--data", (dir / "data").string(),
                                               "--store", (dir / "prefs.sqlite").string(), "--log", log.string()});
     ASSERT_EQ(code, 0);

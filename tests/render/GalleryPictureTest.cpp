@@ -47,35 +47,6 @@ bool Near(Rgb a, Rgb b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-std::string GameBinary() {
-    if (const char* b = std::getenv("GALLEYS_BINARY"); b && *b) return b;
-    std::error_code ec;
-    return (fs::canonical("/proc/self/exe", ec).parent_path() / "galleys").string();  // built side by side
-}
-
-// Runs the game to its end; the exit code, or -1 when it had to be stopped.
-int RunGame(const std::string& display, const std::vector<std::string>& args) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        std::vector<std::string> all{GameBinary()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    for (int waited = 0; waited < 1200; ++waited) {  // two minutes
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(100000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
-
 class Picture {
 public:
     explicit Picture(const std::string& path) {
@@ -186,7 +157,7 @@ TEST_F(GalleryPicture, ShowsWorldAndUiWhereTheSceneHasThem) {
     auto args = Common("1280x720");
     std::string shot = dir_ + "/gallery.png";
     args.insert(args.end(), {"--frames", "30", "--screenshot", shot});
-    ASSERT_EQ(RunGame(display_.name(), args), 0) << Log();
+    ASSERT_EQ(engine::testing::RunGameOnDisplay(display_.name(), args), 0) << Log();
     Picture pic(shot);
     ASSERT_TRUE(pic.ok()) << Log();
     ASSERT_EQ(pic.width(), 1280);
@@ -272,7 +243,7 @@ TEST_F(GalleryPicture, ScriptedClickChangesTheNextScreenshot) {
                           << "tap 82 86\nwait 3\nscreenshot " << after << "\n";
     auto args = Common("1280x720");
     args.insert(args.end(), {"--script", script});
-    ASSERT_EQ(RunGame(display_.name(), args), 0) << Log();
+    ASSERT_EQ(engine::testing::RunGameOnDisplay(display_.name(), args), 0) << Log();
     Picture a(before), b(after);
     ASSERT_TRUE(a.ok() && b.ok()) << Log();
     Layout at(1280, 720);
@@ -298,7 +269,7 @@ TEST_F(GalleryPicture, FollowsTheWindowSize) {
     std::string shot = dir_ + "/small.png";
     auto args = Common("640x400");
     args.insert(args.end(), {"--frames", "3", "--screenshot", shot});
-    ASSERT_EQ(RunGame(display_.name(), args), 0) << Log();
+    ASSERT_EQ(engine::testing::RunGameOnDisplay(display_.name(), args), 0) << Log();
     Picture pic(shot);
     ASSERT_TRUE(pic.ok()) << Log();
     EXPECT_EQ(pic.width(), 640);
