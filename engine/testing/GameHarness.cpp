@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneLoader.h"
@@ -24,7 +25,9 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     if (char* d = mkdtemp(tmpl.data())) temp_ = d;
     store_ = options_.storePath.empty() ? temp_ + "/prefs.sqlite" : options_.storePath;
     Resources::SetContentRoot(options_.contentRoot.empty() ? GameContentRoot() : options_.contentRoot);
+    // Content caches belong to the content root; each harness starts clean.
     SceneLoader::ClearCache();
+    Texture::ClearCache();
     Platform::SetDataPath(temp_ + "/data");
     Platform::SetDeviceLanguage(options_.deviceLanguage);
     Platform::SetReachability(options_.online ? NetworkReachability::ReachableViaLocalAreaNetwork
