@@ -23,10 +23,11 @@ std::map<std::string, std::shared_ptr<Model>>& Cache() {
 }
 
 // The reader opens files the model names (external buffers) through this:
-// nothing outside the folder it was given is opened.
+// nothing outside the folder it was given is opened. The test is on the path's
+// text, as for every resource path, so a content folder may hold links.
 class FencedIOSystem : public Assimp::DefaultIOSystem {
 public:
-    explicit FencedIOSystem(fs::path root) : root_(fs::weakly_canonical(root)) {}
+    explicit FencedIOSystem(const fs::path& root) : root_(Normal(root)) {}
     bool Exists(const char* file) const override { return Inside(file) && DefaultIOSystem::Exists(file); }
     Assimp::IOStream* Open(const char* file, const char* mode) override {
         if (!Inside(file)) return nullptr;
@@ -34,11 +35,13 @@ public:
     }
 
 private:
-    bool Inside(const char* file) const {
+    static fs::path Normal(const fs::path& p) {
         std::error_code ec;
-        fs::path p = fs::weakly_canonical(fs::path(file), ec);
-        if (ec) return false;
-        auto rel = p.lexically_relative(root_);
+        fs::path abs = fs::absolute(p, ec);
+        return (ec ? p : abs).lexically_normal();
+    }
+    bool Inside(const char* file) const {
+        auto rel = Normal(file).lexically_relative(root_);
         return !rel.empty() && *rel.begin() != "..";
     }
     fs::path root_;
