@@ -1,0 +1,124 @@
+// Draws "ShipModels" in a real window (an X server without a screen when
+// there is no display) and checks that every ship and weapon shows where the
+// scene, run headless in this process, says it is.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ModelRenderer.h"
+#include "engine/testing/GameHarness.h"
+#include "engine/testing/VirtualDisplay.h"
+
+namespace fs = std::filesystem;
+using engine::Vector3;
+
+namespace {
+
+class Picture {
+public:
+    explicit Picture(const fs::path& path) {
+        if (SDL_Surface* raw = IMG_Load(path.string().c_str())) {
+            s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Picture() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    bool ok() const { return s_ != nullptr; }
+    int width() const { return s_->w; }
+    int height() const { return s_->h; }
+    // Pixels of a screen rectangle (origin bottom left, as the engine gives it) that are warm:
+    // wood, bronze, gold and red paint. Neither sea nor sky ever is.
+    int Warm(const engine::Rect& r) const {
+        int n = 0;
+        for (int y = std::max(0, int(r.y)); y < std::min(s_->h, int(r.yMax())); ++y)
+            for (int x = std::max(0, int(r.x)); x < std::min(s_->w, int(r.xMax())); ++x) {
+                const uint8_t* p = static_cast<const uint8_t*>(s_->pixels) + (s_->h - 1 - y) * s_->pitch + x * 4;
+                n += p[0] > p[2] + 25;
+            }
+        return n;
+    }
+
+private:
+    SDL_Surface* s_ = nullptr;
+};
+
+// The screen rectangle round a model's hull (or the whole model when it has none), from the scene run
+// headless: hulls of ships in different rows do not overlap on screen, their masts and sails do.
+engine::Rect ScreenBox(engine::GameObject* go) {
+    auto model = go->GetComponent<engine::ModelRenderer>()->model();
+    if (!model) return {};
+    const engine::Model::Part* hull = model->Find("Hull");
+    engine::Bounds b = (hull ? hull->mesh->bounds() : model->bounds()).Transformed(go->transform->localToWorldMatrix());
+    Vector3 lo = b.min(), hi = b.max();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 c(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+        Vector3 s = engine::Camera::main()->WorldToScreenPoint(c);
+        x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+TEST(ShipModelsPictureTest, EveryShipAndWeaponShowsWhereTheSceneHasIt) {
+    const std::string binary = engine::testing::GameBinary();
+    if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "no game binary at " << binary;
+    engine::testing::VirtualDisplay display;
+    if (!display.Start()) GTEST_SKIP() << "no X display and no Xvfb";
+
+    const fs::path dir = fs::temp_directory_path() / ("galleys-ship-models-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path shot = dir / "ships.png", log = dir / "game.log";
+    const int code = engine::testing::RunGameOnDisplay(
+        display.name(), {"--scene", "ShipModels", "--size", "1280x720", "--frames", "20", "--screenshot",
+                         shot.string(), "--data", (dir / "data").string(), "--store", (dir / "prefs.sqlite").string(),
+                         "--log", log.string()});
+    ASSERT_EQ(code, 0);
+    std::ifstream logFile(log);
+    std::string logText((std::istreambuf_iterator<char>(logFile)), {});
+    EXPECT_EQ(logText.find("[error]"), std::string::npos) << "every model read: " << logText;
+
+    IMG_Init(IMG_INIT_PNG);
+    Picture pic(shot);
+    ASSERT_TRUE(pic.ok()) << logText;
+    ASSERT_EQ(pic.width(), 1280);
+
+    engine::testing::HarnessOptions o;
+    o.width = 1280;
+    o.height = 720;
+    engine::testing::GameHarness h(o);
+    h.LoadScene("ShipModels");
+    h.Step(2);
+
+    std::vector<engine::GameObject*> things;
+    for (const char* group : {"Fleet", "Armoury"})
+        for (engine::Transform* t : h.Find(group)->transform->children())
+            if (t->gameObject->GetComponent<engine::ModelRenderer>()) things.push_back(t->gameObject);
+    ASSERT_EQ(things.size(), 17u + 3u);
+    for (engine::GameObject* go : things) {
+        engine::Rect r = ScreenBox(go);
+        const int area = static_cast<int>(r.width * r.height);
+        ASSERT_GT(area, 300) << go->name << " is big enough on screen to be seen";
+        EXPECT_GT(pic.Warm(r), area / 10) << go->name << " in " << r.x << ", " << r.y << ", " << r.width << " x "
+                                           << r.height;
+    }
+    // Open sea and sky round them stay cool.
+    EXPECT_LT(pic.Warm({1000, 0, 280, 100}), 30) << "the sea in front";
+    EXPECT_LT(pic.Warm({0, 700, 1280, 20}), 30) << "the far sea and the sky";
+
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
