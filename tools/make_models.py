@@ -425,14 +425,15 @@ def build_ship(name, c, liv):
 
     # Ram: a bronze beak at the waterline with three fins.
     if c["ram"]:
-        ram = m.part("Ram", color=(0.72, 0.50, 0.24), metallic=0.6)
+        ram = m.part("Ram", color=(0.80, 0.60, 0.26), metallic=0.6)
         r0 = 0.12 + 0.03 * B
         tip = 0.5 * L
-        ram.tube([(0, 0.02, zb - 0.45), (0, 0.04, zb + 0.3 * (tip - zb)), (0, 0.05, tip - 0.05), (0, 0.05, tip)],
-                 [r0, r0 * 0.8, r0 * 0.5, r0 * 0.25], sides=12)
-        for dy in (-0.55, 0.0, 0.55):
-            ram.beam((0, 0.05 + dy * r0, zb + 0.2), (0, 0.05 + dy * r0, tip - 0.02), r0 * 1.9, 0.05)
-        ram.beam((0, 0.05 - 0.6 * r0, tip - 0.04), (0, 0.05 + 0.6 * r0, tip - 0.04), 0.08, 0.08, up=(0, 0, 1))
+        ram.tube([(0, 0.0, zb - 0.5), (0, 0.03, zb + 0.3 * (tip - zb)), (0, 0.05, tip - 0.08), (0, 0.05, tip)],
+                 [r0 * 1.1, r0 * 0.8, r0 * 0.45, r0 * 0.2], sides=14)
+        # The cutting fins on either side and the cross bar at the head.
+        for dy in (-0.45, 0.45):
+            ram.beam((0, 0.05 + dy * r0, zb + 0.1), (0, 0.05 + dy * r0, tip - 0.06), r0 * 1.6, 0.035)
+        ram.beam((0, 0.05 - 0.6 * r0, tip - 0.09), (0, 0.05 + 0.6 * r0, tip - 0.09), 0.06, 0.06, up=(0, 0, 1))
 
     # Oar banks: the upper banks reach further and sit higher.
     if c["oars"]:
