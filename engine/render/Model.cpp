@@ -171,10 +171,6 @@ std::shared_ptr<Model> Model::Load(const std::string& path) {
     return m;
 }
 
-std::shared_ptr<Model> Model::LoadFile(const std::string& file, const std::string& source) {
-    return Read(file, source, fs::path(file).parent_path());
-}
-
 void Model::ClearCache() { Cache().clear(); }
 
 }  // namespace engine

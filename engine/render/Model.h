@@ -38,9 +38,6 @@ public:
     const Part* Find(const std::string& partName) const;
 
     static std::shared_ptr<Model> Load(const std::string& path);
-    // Reads a model from a file path outside the resource rules (tools, tests);
-    // nullptr and one log line when it cannot be read.
-    static std::shared_ptr<Model> LoadFile(const std::string& file, const std::string& source);
     static void ClearCache();
 
 private:
