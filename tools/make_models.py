@@ -535,7 +535,7 @@ def build_ship(name, c, liv):
             for k, z in enumerate(sz):
                 x = side * (h.section_x(z, math.pi / 2) + 0.03)
                 col = liv["shields"][k % len(liv["shields"])]
-                shields.disc((x, h.gunwale(z) + rail_h * 0.55, z), (1, 0, 0), r, 0.05, sides=14,
+                shields.disc((x, h.gunwale(z) + rail_h * 0.55, z), (side, 0, 0), r, 0.05, sides=14,
                              color=col, rim_color=liv["postTips"])
 
     # A raised fighting deck over the rowers.
