@@ -497,8 +497,9 @@ def build_ship(name, c, liv):
 
     def sail_colour(u, v):
         x = v if sail_spec["stripes"] == "horizontal" else u
+        # Each band edge has two rows of points 1e-4 apart; the colour changes between them.
         for a, b, col in sail_spec["bands"]:
-            if a + 5e-5 < x + 5e-5 <= b + 5e-5 and x > a:
+            if a < x <= b or x == a == 0.0:
                 return col
         return sail_spec["base"]
 

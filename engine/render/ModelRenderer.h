@@ -3,6 +3,7 @@
 // like a MeshRenderer in the opaque pass, for the cameras whose culling mask
 // has the object's layer. Each part keeps its own colour; `color` multiplies
 // all of them (a material, when given, supplies the shader and multiplies too).
+// Models are opaque: the alpha of the colours does not blend.
 //
 // The file is read when the model is first drawn or asked for (bounds(),
 // model()), so a headless run reads nothing it never draws. A missing or
