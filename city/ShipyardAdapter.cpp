@@ -7,6 +7,7 @@ REGISTER_COMPONENT(ShipyardAdapter);
 using engine::GameObject;
 
 void ShipyardAdapter::Start() {
+    loc_.ReadLangfile();
     GameObject* content = PanelParts::Find("ShipyardAdapter", kContent);
     if (!content) return;
     engine::ElementScan scan(kShipFile);
@@ -22,6 +23,10 @@ void ShipyardAdapter::Start() {
         }
         if (auto* img = PanelParts::ChildImage("ShipyardAdapter", item, "btn"))
             img->SetSprite(scan.Attr("path_ico").value_or(""));
+        // The item's caption, when its template has one.
+        if (engine::Transform* caption = item->transform->Find("t_type"))
+            if (auto* t = caption->gameObject->GetComponent<engine::Text>())
+                t->SetText(loc_.LookupShipType(scan.Attr("type").value_or("")));
     }
     PanelParts::ScrollToTop(gameObject);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/LocalizedTable.h"
 #include "engine/Engine.h"
 
 // The shipyard's list "CanvasShipyard/Panel/Panel/ScrollView": one item per
@@ -10,4 +11,7 @@ public:
     static constexpr const char* kShipFile = "XML_Store/XML_ship/health_ship";
 
     void Start() override;
+
+private:
+    LocalizedTable loc_;
 };

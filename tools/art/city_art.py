@@ -409,6 +409,11 @@ def goods_icons():
         p("M48 62 Q46 80 54 92", stroke="#d5f0ec", stroke_width="5", fill="none", stroke_linecap="round"),
         p("M40 74 H88", stroke=BLUE, stroke_width="4"),
         '<rect x="52" y="20" width="24" height="8" rx="3" fill="%s" stroke="%s" stroke-width="2.5"/>' % (OCHRE, INK)])
+    # The template's own icon, for a good the goods file does not know.
+    icons["unknown"] = "\n".join([
+        '<rect x="32" y="40" width="64" height="56" rx="4" fill="%s" stroke="%s" stroke-width="4"/>' % (WOOD, INK),
+        p("M32 58 H96 M32 78 H96 M52 40 V96 M76 40 V96", stroke=WOOD_DARK, stroke_width="3", fill="none"),
+        p("M32 40 L44 28 H84 L96 40", fill=WOOD_LIGHT, stroke=INK, stroke_width="4", stroke_linejoin="round")])
     for key, inner in icons.items():
         save("goods_" + key, medallion(inner), "Canvas/Goods/ico/%s.png" % key, 128, 128)
     return list(icons)
