@@ -465,6 +465,13 @@ def plates():
         '<rect x="18" y="18" width="364" height="12" fill="url(#meander)"/>',
         '<rect x="18" y="450" width="364" height="12" fill="url(#meander)"/>']),
         "Canvas/Sprites/sheet_plate.png", 400, 480, meander + sheet)
+    # A panel's message box: opaque parchment in a gold frame.
+    save("msg_plate", "\n".join([
+        '<rect x="8" y="12" width="588" height="234" rx="18" fill="%s" opacity="0.35"/>' % INK,
+        '<rect x="4" y="4" width="588" height="234" rx="18" fill="url(#sheet)" stroke="%s" stroke-width="5"/>' % INK,
+        '<rect x="14" y="14" width="568" height="214" rx="12" fill="none" stroke="%s" stroke-width="6"/>' % GOLD,
+        '<rect x="24" y="24" width="548" height="194" rx="8" fill="none" stroke="%s" stroke-width="2.5"/>' % BLUE]),
+        "Canvas/Sprites/msg_plate.png", 600, 250, sheet)
     # Reload: two arrows chasing each other round a medallion.
     save("btn_reload", "\n".join([
         '<circle cx="48" cy="50" r="42" fill="%s" opacity="0.35"/>' % INK,
