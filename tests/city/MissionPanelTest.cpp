@@ -118,3 +118,23 @@ TEST(MissionPanelTest, AnIdWithLeadingZerosNamesItsItemByValueAndFindsItsText) {
     EXPECT_EQ(h.Text("CanvasMission/Panel/Panel/Detail/t_text"), "Find the fire-raiser.");
     EXPECT_EQ(PersistentStore::GetString("mission_target"), "goMission5Target1");
 }
+
+TEST(MissionPanelTest, FindInTheGamesOwnHeliopolisCentresOnTheSmuggler) {
+    GameHarness h;
+    PlayedStore();
+    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
+        PersistentStore::SetInt(k, 1);
+    PersistentStore::SetString("cityxml", "heliopolis");
+    PersistentStore::SetString("gomap", "goHeliopolis");
+    h.LoadScene("2_SceneCity");
+    h.Step(3);
+    ASSERT_TRUE(h.Click(kOpenMission));
+    EXPECT_EQ(Items(h, kList), (std::vector<std::string>{"ItemMission0"}));
+    ASSERT_TRUE(h.Click(Item(0)));
+    ASSERT_TRUE(h.Click(kFind));
+    h.Step(1);
+    engine::Vector3 target = h.Find("goMission0Target1")->transform->position();
+    EXPECT_FLOAT_EQ(CameraAt(h).x, target.x);
+    EXPECT_FLOAT_EQ(CameraAt(h).z, target.z);
+    EXPECT_FALSE(CanvasOn(h, "CanvasMission"));
+}
