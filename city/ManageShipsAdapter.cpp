@@ -42,8 +42,8 @@ void ManageShipsAdapter::ReadSlots() {
 }
 
 void ManageShipsAdapter::DeleteCanvasPlayerDataContent() {
-    GameObject* panel = GameObject::Find("CanvasPlayerData");
-    cv = panel ? PanelParts::Child(kOwner, panel, "Panel/Panel/ScrollView/Content") : nullptr;
+    GameObject* panel = transform()->root()->gameObject;
+    cv = PanelParts::Child(kOwner, panel, "Panel/Panel/ScrollView/Content");
     PanelParts::ClearChildren(cv);
     GO1 = GO2 = GO3 = nullptr;
     go_img1 = go_img2 = go_img3 = nullptr;

@@ -59,7 +59,8 @@ bool Wire(const std::string& owner, const std::string& path, std::function<void(
 
 void ClearChildren(GameObject* content) {
     if (!content) return;
-    for (engine::Transform* child : content->transform->children()) {
+    std::vector<engine::Transform*> children = content->transform->children();
+    for (engine::Transform* child : children) {
         child->gameObject->SetActive(false);
         engine::Destroy(child->gameObject);
     }
