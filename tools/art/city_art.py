@@ -271,8 +271,8 @@ def ship(livery, length, banks, freeboard, sail_scale, ram, castles, merchant):
 
 
 def ship_pictures():
-    for prefab, spec in SHIPS.items():
-        save(prefab, ship(*spec), "Canvas/Sprites/Ships/%s.png" % prefab, W, H)
+    for prefab, params in SHIPS.items():
+        save(prefab, ship(*params), "Canvas/Sprites/Ships/%s.png" % prefab, W, H)
 
 
 # ---------------------------------------------------------------- goods
