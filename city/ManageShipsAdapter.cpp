@@ -109,6 +109,19 @@ void ManageShipsAdapter::LoadCostShip() {
             *gold[i] = scan.Attr("gold").value_or("");
         }
     }
+    // Each card says what its sale would pay; nothing when the price is unknown.
+    for (int i = 0; i < 3; ++i) {
+        GameObject* item = *Items()[i];
+        if (!item) continue;
+        std::pair<const char*, const std::string*> sale[] = {{"p_sale/t_saleSilver", silver[i]},
+                                                             {"p_sale/t_saleGold", gold[i]}};
+        for (auto& [path, price] : sale) {
+            engine::Transform* t = item->transform->Find(path);
+            auto* text = t ? t->gameObject->GetComponent<engine::Text>() : nullptr;
+            std::optional<int32_t> value = engine::ElementScan::ParseInt(*price);
+            if (text) text->SetText(value ? std::to_string(*value / 2) : "");
+        }
+    }
 }
 
 void ManageShipsAdapter::Prefab_idSelect() {

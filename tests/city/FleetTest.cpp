@@ -44,6 +44,8 @@ TEST_F(FleetTest, ListsOccupiedSlotsByNumberWithPictureTypeAndMarker) {
     EXPECT_EQ(Picture(3), "Canvas/Sprites/Ships/goEgyptBireme1");
     EXPECT_EQ(h.Text(Item(1) + "/btnSelect/Text"), "Select");
     EXPECT_EQ(h.Text(Item(1) + "/btnSell/Text"), "Sell");
+    EXPECT_EQ(h.Text(Item(3) + "/p_sale/t_saleSilver"), "900");  // half of 1800 and of 3
+    EXPECT_EQ(h.Text(Item(3) + "/p_sale/t_saleGold"), "1");
     EXPECT_FALSE(Marked(1));
     EXPECT_TRUE(Marked(3));
 
