@@ -1,0 +1,204 @@
+#include "city/ManageShipsAdapter.h"
+
+#include "city/CanvasUIData.h"
+#include "city/PanelParts.h"
+#include "city/PanelSwitch.h"
+
+REGISTER_COMPONENT(ManageShipsAdapter);
+
+using engine::GameObject;
+using engine::Log;
+using engine::PersistentStore;
+
+namespace {
+constexpr const char* kOwner = "ManageShipsAdapter";
+constexpr const char* kMsgBox = "CanvasPlayerData/Panel/Panel/CanvasMsg";
+constexpr const char* kMsgText = "CanvasPlayerData/Panel/Panel/CanvasMsg/Panel/Image/Text";
+std::string SlotKey(int n) { return "prefab" + std::to_string(n); }
+}  // namespace
+
+void ManageShipsAdapter::Start() {
+    b_started = true;
+    RefreshFleet();
+}
+
+void ManageShipsAdapter::RefreshFleet() {
+    // Before it starts the panel shows nothing yet; it lists the store's fleet when it does.
+    if (!b_started) return;
+    loc_.ReadLangfile();
+    s_langfile = loc_.langfile();
+    DeleteCanvasPlayerDataContent();
+    LoadShips();
+    LoadPic();
+    LoadCostShip();
+    Prefab_idSelect();
+    SellShip();
+}
+
+void ManageShipsAdapter::ReadSlots() {
+    s_prefab1 = PersistentStore::GetString("prefab1");
+    s_prefab2 = PersistentStore::GetString("prefab2");
+    s_prefab3 = PersistentStore::GetString("prefab3");
+}
+
+void ManageShipsAdapter::DeleteCanvasPlayerDataContent() {
+    GameObject* panel = transform()->root()->gameObject;
+    cv = PanelParts::Child(kOwner, panel, "Panel/Panel/ScrollView/Content");
+    PanelParts::ClearChildren(cv);
+    GO1 = GO2 = GO3 = nullptr;
+    go_img1 = go_img2 = go_img3 = nullptr;
+    txtType1 = txtType2 = txtType3 = nullptr;
+    btnSelect1 = btnSelect2 = btnSelect3 = nullptr;
+    btnSell1 = btnSell2 = btnSell3 = nullptr;
+}
+
+void ManageShipsAdapter::LoadShips() {
+    i_prefab_id = PersistentStore::GetInt("prefab_id");
+    ReadSlots();
+    GameObject* content = PanelParts::Find(kOwner, kContent);
+    engine::Image** imgs[3] = {&go_img1, &go_img2, &go_img3};
+    engine::Text** types[3] = {&txtType1, &txtType2, &txtType3};
+    engine::Button** selects[3] = {&btnSelect1, &btnSelect2, &btnSelect3};
+    engine::Button** sells[3] = {&btnSell1, &btnSell2, &btnSell3};
+    for (int i = 0; i < 3; ++i) {
+        *Items()[i] = nullptr;
+        if (Slots()[i]->empty()) continue;
+        GameObject* item = PanelParts::AddItem(kOwner, kItemTemplate, content, "ItemPlayerData" + std::to_string(i + 1));
+        if (!item) continue;
+        *Items()[i] = item;
+        *imgs[i] = PanelParts::ChildImage(kOwner, item, "img");
+        *types[i] = PanelParts::ChildText(kOwner, item, "txtType");
+        *selects[i] = PanelParts::ChildButton(kOwner, item, "btnSelect");
+        *sells[i] = PanelParts::ChildButton(kOwner, item, "btnSell");
+        if (GameObject* marker = PanelParts::Child(kOwner, item, "img_select")) marker->SetActive(i_prefab_id == i + 1);
+    }
+    PanelParts::ScrollToLeft(gameObject);
+}
+
+void ManageShipsAdapter::LoadPic() {
+    ReadSlots();
+    engine::Image* imgs[3] = {go_img1, go_img2, go_img3};
+    engine::Text* types[3] = {txtType1, txtType2, txtType3};
+    engine::ElementScan scan(kShipFile);
+    while (scan.Next()) {
+        if (scan.IsEnd() || scan.Name() != "ship") continue;
+        std::optional<std::string> prefab = scan.Attr("prefab");
+        if (!prefab) continue;
+        for (int i = 0; i < 3; ++i) {
+            if (*prefab != *Slots()[i]) continue;
+            s_img = scan.Attr("path_ico").value_or("");
+            s_type = scan.Attr("type").value_or("");
+            if (imgs[i]) imgs[i]->SetSprite(s_img);
+            if (types[i]) types[i]->SetText(LocalizeTypeShip(s_type));
+        }
+    }
+}
+
+void ManageShipsAdapter::LoadCostShip() {
+    ReadSlots();
+    std::string* silver[3] = {&ship_silver1, &ship_silver2, &ship_silver3};
+    std::string* gold[3] = {&ship_gold1, &ship_gold2, &ship_gold3};
+    engine::ElementScan scan(kShipFile);
+    while (scan.Next()) {
+        if (scan.IsEnd() || scan.Name() != "ship") continue;
+        std::optional<std::string> prefab = scan.Attr("prefab");
+        if (!prefab) continue;
+        for (int i = 0; i < 3; ++i) {
+            if (*prefab != *Slots()[i]) continue;
+            *silver[i] = scan.Attr("silver").value_or("");
+            *gold[i] = scan.Attr("gold").value_or("");
+        }
+    }
+    // Each card says what its sale would pay; nothing when the price is unknown.
+    for (int i = 0; i < 3; ++i) {
+        GameObject* item = *Items()[i];
+        if (!item) continue;
+        std::pair<const char*, const std::string*> sale[] = {{"p_sale/t_saleSilver", silver[i]},
+                                                             {"p_sale/t_saleGold", gold[i]}};
+        for (auto& [path, price] : sale) {
+            engine::Transform* t = item->transform->Find(path);
+            auto* text = t ? t->gameObject->GetComponent<engine::Text>() : nullptr;
+            std::optional<int32_t> value = engine::ElementScan::ParseInt(*price);
+            if (text) text->SetText(value ? std::to_string(*value / 2) : "");
+        }
+    }
+}
+
+void ManageShipsAdapter::Prefab_idSelect() {
+    engine::Button* buttons[3] = {btnSelect1, btnSelect2, btnSelect3};
+    for (int i = 0; i < 3; ++i)
+        if (buttons[i]) buttons[i]->onClick.AddListener([this, n = i + 1] { SelectSlot(n); });
+}
+
+void ManageShipsAdapter::SellShip() {
+    engine::Button* buttons[3] = {btnSell1, btnSell2, btnSell3};
+    for (int i = 0; i < 3; ++i)
+        if (buttons[i]) buttons[i]->onClick.AddListener([this, n = i + 1] { Sell(n); });
+}
+
+void ManageShipsAdapter::SelectSlot(int n) {
+    PersistentStore::SetInt("prefab_id", n);
+    RefreshFleet();
+}
+
+int ManageShipsAdapter::ValidSelection(int selected, const std::array<std::string, 3>& slots) {
+    if (selected >= 1 && selected <= 3 && !slots[selected - 1].empty()) return selected;
+    for (int n = 1; n <= 3; ++n)
+        if (n != selected && !slots[n - 1].empty()) return n;
+    return 0;
+}
+
+bool ManageShipsAdapter::SellSlot(int n) {
+    if (n < 1 || n > 3) return false;
+    std::array<std::string, 3> slots = {PersistentStore::GetString("prefab1"), PersistentStore::GetString("prefab2"),
+                                        PersistentStore::GetString("prefab3")};
+    bool othersEmpty = true;
+    for (int k = 1; k <= 3; ++k)
+        if (k != n && !slots[k - 1].empty()) othersEmpty = false;
+    if (othersEmpty) {
+        PersistentStore::SetInt("prefab_id", n);
+        ShowMessage("This is the only ship");
+        return false;
+    }
+    // The prices are read before anything changes, so a ship whose record
+    // lacks them is kept rather than given away for nothing.
+    const std::string* silverPrice[3] = {&ship_silver1, &ship_silver2, &ship_silver3};
+    const std::string* goldPrice[3] = {&ship_gold1, &ship_gold2, &ship_gold3};
+    int silverBack = PanelParts::ParseDecimal("silver price of " + slots[n - 1], *silverPrice[n - 1]) / 2;
+    int goldBack = PanelParts::ParseDecimal("gold price of " + slots[n - 1], *goldPrice[n - 1]) / 2;
+    i_silver = PanelParts::SaturatingAdd(PersistentStore::GetInt("silver"), silverBack);
+    i_gold = PanelParts::SaturatingAdd(PersistentStore::GetInt("gold"), goldBack);
+
+    slots[n - 1].clear();
+    int selected = ValidSelection(PersistentStore::GetInt("prefab_id"), slots);
+
+    PersistentStore::SetString(SlotKey(n), "");
+    PersistentStore::SetInt("silver", i_silver);
+    PersistentStore::SetInt("gold", i_gold);
+    if (selected != PersistentStore::GetInt("prefab_id")) PersistentStore::SetInt("prefab_id", selected);
+    return true;
+}
+
+void ManageShipsAdapter::Sell(int n) {
+    if (!SellSlot(n)) return;
+    RefreshFleet();
+    CheckIdShip();
+    if (auto* status = FindPanel<CanvasUIData>("CanvasUI")) status->RefreshStatus();
+}
+
+void ManageShipsAdapter::CheckIdShip() {
+    i_prefab_id = PersistentStore::GetInt("prefab_id");
+    ReadSlots();
+    int selected = ValidSelection(i_prefab_id, {s_prefab1, s_prefab2, s_prefab3});
+    if (selected == i_prefab_id || selected == 0) return;
+    PersistentStore::SetInt("prefab_id", selected);
+    RefreshFleet();
+}
+
+std::string ManageShipsAdapter::LocalizeTypeShip(const std::string& type) { return loc_.LookupShipType(type); }
+
+std::string ManageShipsAdapter::LocalizeMessage(const std::string& s) { return loc_.Lookup(TextTables::Message, s); }
+
+void ManageShipsAdapter::ShowMessage(const std::string& s) {
+    PanelParts::ShowMessageBox(kOwner, kMsgBox, kMsgText, LocalizeMessage(s));
+}

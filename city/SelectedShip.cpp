@@ -1,0 +1,3 @@
+#include "city/SelectedShip.h"
+
+REGISTER_COMPONENT(SelectedShip);

@@ -1,0 +1,3 @@
+#include "city/psSelectShip.h"
+
+REGISTER_COMPONENT(psSelectShip);

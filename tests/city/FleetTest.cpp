@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Image.h"
+#include "tests/city/PanelsFixture.h"
+#include "world/MainCameraMoving.h"
+
+using engine::PersistentStore;
+using engine::testing::GameHarness;
+using namespace paneltest;
+
+namespace {
+
+constexpr const char* kList = "CanvasPlayerData/Panel/Panel/ScrollView/Content";
+std::string Item(int slot) { return std::string(kList) + "/ItemPlayerData" + std::to_string(slot); }
+
+class FleetTest : public ::testing::Test {
+protected:
+    FleetTest() : h(Panels()) { PlayedStore(); }
+    void Open(const char* scene = "2_SceneCity") {
+        h.LoadScene(scene);
+        h.Step(2);
+        ASSERT_TRUE(h.Click(kOpenFleet));
+        h.Step(1);
+    }
+    bool Marked(int slot) {
+        engine::GameObject* marker = h.Find(Item(slot) + "/img_select");
+        return marker != nullptr;  // found by path only while active
+    }
+    std::string Picture(int slot) {
+        auto* img = h.Find(Item(slot) + "/img")->GetComponent<engine::Image>();
+        return img->spritePath();
+    }
+    GameHarness h;
+};
+
+}  // namespace
+
+TEST_F(FleetTest, ListsOccupiedSlotsByNumberWithPictureTypeAndMarker) {
+    Slots("goEgyptBoat1", "", "goEgyptBireme1", 3);
+    Open();
+    EXPECT_EQ(Items(h, kList), (std::vector<std::string>{"ItemPlayerData1", "ItemPlayerData3"}));
+    EXPECT_EQ(h.Text(Item(1) + "/txtType"), "Boat");
+    EXPECT_EQ(h.Text(Item(3) + "/txtType"), "Bireme");
+    EXPECT_EQ(Picture(3), "Canvas/Sprites/Ships/goEgyptBireme1");
+    EXPECT_EQ(h.Text(Item(1) + "/btnSelect/Text"), "Select");
+    EXPECT_EQ(h.Text(Item(1) + "/btnSell/Text"), "Sell");
+    EXPECT_EQ(h.Text(Item(3) + "/p_sale/t_saleSilver"), "900");  // half of 1800 and of 3
+    EXPECT_EQ(h.Text(Item(3) + "/p_sale/t_saleGold"), "1");
+    EXPECT_FALSE(Marked(1));
+    EXPECT_TRUE(Marked(3));
+
+    ASSERT_TRUE(h.Click(Item(1) + "/btnSelect"));
+    h.Step(1);
+    EXPECT_EQ(PersistentStore::GetInt("prefab_id"), 1);
+    EXPECT_TRUE(Marked(1));
+    EXPECT_FALSE(Marked(3));
+    EXPECT_EQ(Items(h, kList).size(), 2u) << "a rebuild leaves one item per ship";
+}
+
+TEST_F(FleetTest, SaleEmptiesTheSlotPaysHalfAndKeepsTheSelectionOnAShip) {
+    struct Case {
+        const char* a;
+        const char* b;
+        const char* c;
+        int selected, sold, selectedAfter, silver, gold;
+    } cases[] = {
+        // Bireme: 1800 silver, 3 gold; Boat: 300, 0; Trireme: 6000, 13.
+        {"goEgyptBoat1", "goEgyptBireme1", "goEgyptTriera1", 1, 1, 2, 150, 0},
+        {"goEgyptBoat1", "", "goEgyptBireme1", 1, 1, 3, 150, 0},
+        {"goEgyptBoat1", "goEgyptBireme1", "goEgyptTriera1", 2, 3, 2, 3000, 6},
+        {"goEgyptBoat1", "", "goEgyptBireme1", 1, 3, 1, 900, 1},
+        {"goEgyptBoat1", "goEgyptBireme1", "", 2, 2, 1, 900, 1},
+        {"", "goEgyptBireme1", "goEgyptBoat1", 3, 3, 2, 150, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + "|" + c.b + "|" + c.c + " selected " + std::to_string(c.selected) + " sell " +
+                     std::to_string(c.sold));
+        GameHarness fresh(Panels());
+        PlayedStore();
+        Slots(c.a, c.b, c.c, c.selected);
+        PersistentStore::SetInt("silver", 10);
+        PersistentStore::SetInt("gold", 1);
+        fresh.LoadScene("2_SceneCity");
+        fresh.Step(2);
+        ASSERT_TRUE(fresh.Click(kOpenFleet));
+        ASSERT_TRUE(fresh.Click(Item(c.sold) + "/btnSell"));
+        fresh.Step(1);
+        EXPECT_EQ(PersistentStore::GetString("prefab" + std::to_string(c.sold)), "");
+        EXPECT_EQ(PersistentStore::GetInt("prefab_id"), c.selectedAfter);
+        EXPECT_EQ(PersistentStore::GetInt("silver"), 10 + c.silver);
+        EXPECT_EQ(PersistentStore::GetInt("gold"), 1 + c.gold);
+        EXPECT_EQ(fresh.Text(kSilver), std::to_string(10 + c.silver));
+        EXPECT_EQ(fresh.Text(kGold), std::to_string(1 + c.gold));
+        EXPECT_EQ(fresh.Find(Item(c.sold)), nullptr);
+        EXPECT_NE(fresh.Find(Item(c.selectedAfter) + "/img_select"), nullptr);
+        EXPECT_FALSE(CanvasOn(fresh, "CanvasPlayerData/Panel/Panel/CanvasMsg"));
+    }
+}
+
+TEST_F(FleetTest, TheOnlyShipIsNotSoldButSelected) {
+    Slots("", "goEgyptBoat1", "", 1);
+    PersistentStore::SetInt("silver", 40);
+    Open();
+    ASSERT_TRUE(h.Click(Item(2) + "/btnSell"));
+    h.Step(1);
+    EXPECT_EQ(PersistentStore::GetString("prefab2"), "goEgyptBoat1");
+    EXPECT_EQ(PersistentStore::GetInt("prefab_id"), 2);
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 40);
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 0);
+    EXPECT_TRUE(CanvasOn(h, "CanvasPlayerData/Panel/Panel/CanvasMsg"));
+    EXPECT_EQ(h.Text("CanvasPlayerData/Panel/Panel/CanvasMsg/Panel/Image/Text"), "You cannot sell your only ship.");
+
+    ASSERT_TRUE(h.Click("CanvasPlayerData/Panel/Panel/CanvasMsg/Panel/btnCloseMsg"));
+    EXPECT_FALSE(CanvasOn(h, "CanvasPlayerData/Panel/Panel/CanvasMsg"));
+    EXPECT_TRUE(CanvasOn(h, "CanvasPlayerData"));
+}
+
+TEST_F(FleetTest, TheSameShipInTwoSlotsShowsAndSellsEach) {
+    Slots("goEgyptBireme1", "goEgyptBireme1", "", 1);
+    Open();
+    for (int slot : {1, 2}) {
+        EXPECT_EQ(h.Text(Item(slot) + "/txtType"), "Bireme");
+        EXPECT_EQ(Picture(slot), "Canvas/Sprites/Ships/goEgyptBireme1");
+    }
+    ASSERT_TRUE(h.Click(Item(2) + "/btnSell"));
+    h.Step(1);
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 900);
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 1);
+    ASSERT_TRUE(h.Click(Item(1) + "/btnSell"));  // now the only ship
+    h.Step(1);
+    EXPECT_EQ(PersistentStore::GetString("prefab1"), "goEgyptBireme1");
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 900);
+}
+
+TEST_F(FleetTest, AShipMissingFromTheShipFileIsListedButKept) {
+    Slots("goEgyptBoat1", "goLostShip", "", 2);
+    Open();
+    EXPECT_EQ(Items(h, kList).size(), 2u);
+    EXPECT_EQ(Picture(2), "");
+    ASSERT_TRUE(h.Click(Item(2) + "/btnSell"));  // no price known: nothing is given away
+    h.Step(1);
+    EXPECT_EQ(PersistentStore::GetString("prefab2"), "goLostShip");
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 0);
+    EXPECT_EQ(PersistentStore::GetInt("prefab_id"), 2);
+}
+
+TEST_F(FleetTest, CloseButtonHidesThePanelAndGivesTheMapBack) {
+    Open("1_StrategicMap");
+    auto* drag = h.Find("Main Camera")->GetComponent<MainCameraMoving>();
+    EXPECT_FALSE(drag->enabled);
+    ASSERT_TRUE(h.Click("CanvasPlayerData/Panel/Panel/btnClose"));
+    EXPECT_FALSE(CanvasOn(h, "CanvasPlayerData"));
+    EXPECT_TRUE(drag->enabled);
+}

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "tests/city/PanelsFixture.h"
+#include "world/MainCameraMoving.h"
+
+using engine::PersistentStore;
+using engine::testing::GameHarness;
+using namespace paneltest;
+
+namespace {
+
+constexpr const char* kList = "CanvasMission/Panel/Panel/ScrollView/Content";
+constexpr const char* kFind = "CanvasMission/Panel/Panel/Detail/btnFind";
+
+std::string Item(int id) { return std::string(kList) + "/ItemMission" + std::to_string(id) + "/btn"; }
+
+engine::Vector3 CameraAt(const GameHarness& h) { return h.Find("Main Camera")->transform->position(); }
+
+}  // namespace
+
+TEST(MissionPanelTest, ListsMissionsByLevelCityAndCompletion) {
+    struct Case {
+        const char* scene;
+        int level;
+        const char* gomap;
+        const char* dead;
+        std::vector<std::string> listed;
+    } cases[] = {
+        {"1_StrategicMap", 0, "", "", {"ItemMission0"}},
+        {"1_StrategicMap", 2, "", "", {"ItemMission0", "ItemMission1", "ItemMission2", "ItemMission3", "ItemMission4"}},
+        {"1_StrategicMap", 2, "", "goMission1Target1", {"ItemMission0", "ItemMission2", "ItemMission3", "ItemMission4"}},
+        {"2_SceneCity", 2, "goHeliopolis", "", {"ItemMission0", "ItemMission1"}},
+        {"2_SceneCity", 2, "goHeliopolis", "goMission1Target1", {"ItemMission0"}},
+        {"2_SceneCity", 2, "goMemphis", "", {"ItemMission2", "ItemMission3"}},
+        {"2_SceneCity", 1, "goMemphis", "", {"ItemMission2"}},
+        {"2_SceneCity", 9, "goSais", "goMission5Target1", {"ItemMission4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level) + " " + c.gomap + " dead " + c.dead);
+        GameHarness h(Panels());
+        PlayedStore();
+        PersistentStore::SetInt("level", c.level);
+        PersistentStore::SetInt("score", c.level * 500);
+        PersistentStore::SetString("gomap", c.gomap);
+        if (*c.dead) PersistentStore::SetString(c.dead, "dead");
+        h.LoadScene(c.scene);
+        h.Step(2);
+        EXPECT_EQ(Items(h, kList), c.listed);
+    }
+}
+
+TEST(MissionPanelTest, TappingAMissionShowsItsOrdersAndFindCentresOnItsTargetOrCity) {
+    struct Case {
+        const char* scene;
+        const char* object;  // what the camera is centred on
+    } cases[] = {{"2_SceneCity", "goMission5Target1"}, {"1_StrategicMap", "goSais"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        GameHarness h(Panels());
+        PlayedStore();
+        PersistentStore::SetInt("level", 3);
+        PersistentStore::SetInt("score", 1500);
+        PersistentStore::SetString("gomap", "goSais");
+        h.LoadScene(c.scene);
+        h.Step(2);
+        EXPECT_EQ(h.Text("CanvasMission/Panel/Panel/Detail/t_text"), "Choose a mission from the list to read its orders.");
+        EXPECT_EQ(h.Text(std::string(kFind) + "/Text"), "Find");
+        ASSERT_TRUE(h.Click(kOpenMission));
+        EXPECT_EQ(h.Text(Item(5) + "/Text"), "Fire on the Water");
+        ASSERT_TRUE(h.Click(Item(5)));
+        EXPECT_EQ(PersistentStore::GetString("mission_city"), "goSais");
+        EXPECT_EQ(PersistentStore::GetString("mission_target"), "goMission5Target1");
+        EXPECT_EQ(h.Text("CanvasMission/Panel/Panel/Detail/t_text").value_or("").rfind("Someone is setting fire", 0), 0u);
+        float height = CameraAt(h).y;
+
+        ASSERT_TRUE(h.Click(kFind));
+        h.Step(1);
+        engine::Vector3 at = h.Find(c.object)->transform->position();
+        EXPECT_FLOAT_EQ(CameraAt(h).x, at.x);
+        EXPECT_FLOAT_EQ(CameraAt(h).z, at.z);
+        EXPECT_FLOAT_EQ(CameraAt(h).y, height);
+        EXPECT_FALSE(CanvasOn(h, "CanvasMission"));
+        EXPECT_TRUE(h.Find("Main Camera")->GetComponent<MainCameraMoving>()->enabled);
+    }
+}
+
+TEST(MissionPanelTest, FindWithNothingToFindLeavesCameraAndPanel) {
+    struct Case {
+        const char* city;
+        const char* target;
+    } cases[] = {{"", ""}, {"goThebes", "goMission13Target1"}};  // nothing current; not in this scene
+    for (const char* scene : {"1_StrategicMap", "2_SceneCity"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(scene) + " " + c.city);
+            GameHarness h(Panels());
+            PlayedStore();
+            PersistentStore::SetString("mission_city", c.city);
+            PersistentStore::SetString("mission_target", c.target);
+            h.LoadScene(scene);
+            h.Step(2);
+            ASSERT_TRUE(h.Click(kOpenMission));
+            engine::Vector3 before = CameraAt(h);
+            ASSERT_TRUE(h.Click(kFind));
+            EXPECT_TRUE(CanvasOn(h, "CanvasMission"));
+            EXPECT_EQ(CameraAt(h), before);
+        }
+}
+
+TEST(MissionPanelTest, AnIdWithLeadingZerosNamesItsItemByValueAndFindsItsText) {
+    GameHarness h(Panels("paneldata"));
+    PlayedStore();
+    h.LoadScene("1_StrategicMap");
+    h.Step(2);
+    EXPECT_EQ(Items(h, kList), (std::vector<std::string>{"ItemMission5"}));
+    EXPECT_EQ(h.Text(std::string(kList) + "/ItemMission5/t_id"), "005");
+    ASSERT_TRUE(h.Click(kOpenMission));
+    ASSERT_TRUE(h.Click(Item(5)));
+    EXPECT_EQ(h.Text("CanvasMission/Panel/Panel/Detail/t_text"), "Find the fire-raiser.");
+    EXPECT_EQ(PersistentStore::GetString("mission_target"), "goMission5Target1");
+}
+
+TEST(MissionPanelTest, FindInTheGamesOwnHeliopolisCentresOnTheSmuggler) {
+    GameHarness h;
+    PlayedStore();
+    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
+        PersistentStore::SetInt(k, 1);
+    PersistentStore::SetString("cityxml", "heliopolis");
+    PersistentStore::SetString("gomap", "goHeliopolis");
+    h.LoadScene("2_SceneCity");
+    h.Step(3);
+    ASSERT_TRUE(h.Click(kOpenMission));
+    EXPECT_EQ(Items(h, kList), (std::vector<std::string>{"ItemMission0"}));
+    ASSERT_TRUE(h.Click(Item(0)));
+    ASSERT_TRUE(h.Click(kFind));
+    h.Step(1);
+    engine::Vector3 target = h.Find("goMission0Target1")->transform->position();
+    EXPECT_FLOAT_EQ(CameraAt(h).x, target.x);
+    EXPECT_FLOAT_EQ(CameraAt(h).z, target.z);
+    EXPECT_FALSE(CanvasOn(h, "CanvasMission"));
+}

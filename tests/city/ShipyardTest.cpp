@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Image.h"
+#include "tests/city/PanelsFixture.h"
+
+using engine::PersistentStore;
+using engine::testing::GameHarness;
+using namespace paneltest;
+
+namespace {
+
+constexpr const char* kList = "CanvasShipyard/Panel/Panel/ScrollView/ViewPort/Content";
+constexpr const char* kDetail = "CanvasShipyard/Panel/Panel/Detail";
+constexpr const char* kMsgBox = "CanvasShipyard/Panel/Panel/CanvasMsg";
+constexpr const char* kMsg = "CanvasShipyard/Panel/Panel/CanvasMsg/Panel/Image/Text";
+
+struct Yard {
+    explicit Yard(const std::string& root = "panels") : h(Panels(root)) { PlayedStore(); }
+    void Open() {
+        h.LoadScene("2_SceneCity");
+        h.Step(2);
+        ASSERT_TRUE(h.Click(kOpenShipyard));
+    }
+    void Buy() {
+        ASSERT_TRUE(h.Click(std::string(kDetail) + "/btnBuy"));
+        h.Step(1);
+    }
+    std::string Detail(const char* name) { return h.Text(name).value_or("<none>"); }
+    GameHarness h;
+};
+
+}  // namespace
+
+TEST(ShipyardTest, ListsTheShipsForSaleAndOpensOnTheFirst) {
+    Yard y;
+    y.Open();
+    std::vector<std::string> items = Items(y.h, kList);
+    ASSERT_EQ(items.size(), 13u);  // the Egyptian line; pirates and the merchantman are not for sale
+    EXPECT_EQ(items.front(), "ItemShip0");
+    EXPECT_EQ(items.back(), "ItemShip13");
+    EXPECT_EQ(y.h.Find(std::string(kList) + "/ItemShip4/btn")->GetComponent<engine::Image>()->spritePath(),
+              "Canvas/Sprites/Ships/goEgyptBireme1");
+    EXPECT_EQ(y.h.Text(std::string(kList) + "/ItemShip4/t_id"), "4");
+    EXPECT_EQ(y.Detail("g_type"), "Boat");
+    EXPECT_EQ(y.Detail("g_silver"), "300");
+    EXPECT_EQ(PersistentStore::GetInt("ship_id"), 0);
+    EXPECT_EQ(y.h.Text(std::string(kDetail) + "/btnBuy/Text"), "Buy");
+    EXPECT_EQ(y.h.Text(std::string(kDetail) + "/s_ballista"), "Ballistae");
+
+    ASSERT_TRUE(y.h.Click(std::string(kList) + "/ItemShip9/btn"));
+    EXPECT_EQ(PersistentStore::GetInt("ship_id"), 9);
+    const std::pair<const char*, const char*> sheet[] = {
+        {"g_type", "Trireme"}, {"g_health", "300"}, {"g_speed", "6"},   {"g_ballista", "4"},
+        {"g_catapult", "2"},   {"g_scorpio", "0"},  {"g_silver", "6000"}, {"g_gold", "13"}};
+    for (auto& [name, value] : sheet) EXPECT_EQ(y.Detail(name), value) << name;
+}
+
+TEST(ShipyardTest, BuyRightAfterOpeningBuysTheFirstShipWithExactlyItsPrice) {
+    Yard y;
+    PersistentStore::SetInt("silver", 300);
+    y.Open();
+    y.Buy();
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 0);
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 0);
+    EXPECT_EQ(PersistentStore::GetString("prefab2"), "goEgyptBoat1");
+    EXPECT_EQ(PersistentStore::GetInt("prefab_id"), 1);
+    EXPECT_TRUE(CanvasOn(y.h, kMsgBox));
+    EXPECT_EQ(y.h.Text(kMsg), "The ship is yours! It has joined your fleet.");
+    EXPECT_EQ(y.h.Text(kSilver), "0");
+    EXPECT_EQ(Items(y.h, "CanvasPlayerData/Panel/Panel/ScrollView/Content"),
+              (std::vector<std::string>{"ItemPlayerData1", "ItemPlayerData2"}));
+    ASSERT_TRUE(y.h.Click(std::string(kMsgBox) + "/Panel/btnCloseMsg"));
+    EXPECT_FALSE(CanvasOn(y.h, kMsgBox));
+}
+
+TEST(ShipyardTest, APurchaseNeedsBothPricesAndAFreeSlot) {
+    // The Bireme (ship 4) costs 1800 silver and 3 gold.
+    struct Case {
+        const char* name;
+        int silver, gold;
+        const char *a, *b, *c;
+        const char* message;
+        int filledSlot;  // 0: nothing bought
+    } cases[] = {
+        {"exact price, gap in the middle", 1800, 3, "goEgyptBoat1", "", "goEgyptBireme1",
+         "The ship is yours! It has joined your fleet.", 2},
+        {"one gold short", 5000, 2, "goEgyptBoat1", "", "", "You do not have enough money.", 0},
+        {"one silver short", 1799, 30, "goEgyptBoat1", "", "", "You do not have enough money.", 0},
+        {"all slots busy, whatever the purse", 0, 0, "goEgyptBoat1", "goEgyptBoat1", "goEgyptBoat1",
+         "Your fleet is full: every berth is taken.", 0},
+        {"first slot free", 1800, 3, "", "goEgyptBoat1", "", "The ship is yours! It has joined your fleet.", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Yard y;
+        Slots(c.a, c.b, c.c, c.a[0] ? 1 : 2);
+        PersistentStore::SetInt("silver", c.silver);
+        PersistentStore::SetInt("gold", c.gold);
+        y.Open();
+        ASSERT_TRUE(y.h.Click(std::string(kList) + "/ItemShip4/btn"));
+        y.Buy();
+        EXPECT_EQ(y.h.Text(kMsg), c.message);
+        std::string before[] = {c.a, c.b, c.c};
+        for (int n = 1; n <= 3; ++n) {
+            std::string expected = n == c.filledSlot ? "goEgyptBireme1" : before[n - 1];
+            EXPECT_EQ(PersistentStore::GetString("prefab" + std::to_string(n)), expected) << "slot " << n;
+        }
+        int paidSilver = c.filledSlot ? 1800 : 0, paidGold = c.filledSlot ? 3 : 0;
+        EXPECT_EQ(PersistentStore::GetInt("silver"), c.silver - paidSilver);
+        EXPECT_EQ(PersistentStore::GetInt("gold"), c.gold - paidGold);
+        EXPECT_EQ(y.h.Text(kGold), std::to_string(c.gold - paidGold));
+    }
+}
+
+TEST(ShipyardTest, IdsWithALeadingZeroAndShipsNotExactlyForSale) {
+    Yard y("paneldata");
+    PersistentStore::SetInt("silver", 20);
+    PersistentStore::SetInt("gold", 7);
+    y.Open();
+    // "07" names its item by the number; "True" is not "true".
+    EXPECT_EQ(Items(y.h, kList), (std::vector<std::string>{"ItemShip0", "ItemShip7"}));
+    EXPECT_EQ(y.h.Text(std::string(kList) + "/ItemShip7/t_id"), "07");
+    ASSERT_TRUE(y.h.Click(std::string(kList) + "/ItemShip7/btn"));
+    EXPECT_EQ(PersistentStore::GetInt("ship_id"), 7);
+    EXPECT_EQ(y.Detail("g_type"), "Cataphract");
+    y.Buy();
+    EXPECT_EQ(PersistentStore::GetString("prefab2"), "goEgyptCataphract1");
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 5);
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 0);
+
+    // Sold again it pays half of 15 silver and 7 gold, truncated.
+    ASSERT_TRUE(y.h.Click(std::string(kMsgBox) + "/Panel/btnCloseMsg"));
+    ASSERT_TRUE(y.h.Click("CanvasShipyard/Panel/Panel/btnClose"));
+    ASSERT_TRUE(y.h.Click(kOpenFleet));
+    ASSERT_TRUE(y.h.Click("CanvasPlayerData/Panel/Panel/ScrollView/Content/ItemPlayerData2/btnSell"));
+    y.h.Step(1);
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 12);
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 3);
+}
+
+TEST(ShipyardTest, AShipIdWithoutARecordBuysNothing) {
+    Yard y;
+    PersistentStore::SetInt("silver", 100000);
+    PersistentStore::SetInt("gold", 100);
+    y.Open();
+    PersistentStore::SetInt("ship_id", 42);
+    y.Buy();
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 100000);
+    EXPECT_EQ(PersistentStore::GetString("prefab2"), "");
+    EXPECT_FALSE(CanvasOn(y.h, kMsgBox));
+}
