@@ -97,7 +97,7 @@ TEST(RegionMapTest, LayoutStopsAtABrokenElementAndKeepsWhatCameBefore) {
     EXPECT_NEAR(h.Find("goTilted")->transform->eulerAngles().x, 0.0f, 1e-3);
 }
 
-TEST(RegionMapTest, BeatenEnemiesReturnByTheHoursPartOfTheTimeSinceTheFirstStart) {
+TEST(RegionMapTest, BeatenEnemiesAndCorsairsReturnByTheHoursPartOfTheTimeSinceTheFirstStart) {
     ClockGuard clock;
     const DateTime first = DateTime::FromFields(2024, 3, 1, 10, 0, 0);
     struct Case {
@@ -118,8 +118,9 @@ TEST(RegionMapTest, BeatenEnemiesReturnByTheHoursPartOfTheTimeSinceTheFirstStart
         h.Step(1);
         EXPECT_EQ(PersistentStore::HasKey("goEnemyA"), !c.returns);
         EXPECT_EQ(PersistentStore::HasKey("goEnemyB"), !c.returns);
-        // Only battle-list names return; the span keeps counting from the first start.
-        EXPECT_EQ(PersistentStore::GetString("goCorsairA"), "dead");
+        // Corsairs return by the same rule; mission targets stay beaten. The
+        // span keeps counting from the first start.
+        EXPECT_EQ(PersistentStore::HasKey("goCorsairA"), !c.returns);
         EXPECT_EQ(PersistentStore::GetString("goTargetLow"), "dead");
         EXPECT_EQ(PersistentStore::GetString("dateTime"), first.ToString());
         EXPECT_NE(h.Find("goHarbour"), nullptr);
