@@ -288,3 +288,44 @@ TEST(RegionMapTest, CaptureToolWithoutARegionForTheSceneWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(engine::Platform::DataPath() + "/Resources"));
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
 }
+
+// The game's own city scene, whose picker has no map to lay out in place.
+TEST(RegionMapTest, PickingARegionInACityLoadsTheMapShowingIt) {
+    struct Case {
+        int level;
+        const char* button;
+        const char* region;  // stored afterwards; "" = nothing written
+        const char* city;    // a city icon of the region shown, or nullptr when the city stays
+    };
+    const Case cases[] = {
+        {5, "Mesopotamia", "Mesopotamia", "goBabylon"},
+        {0, "Egypt", "Egypt", "goHeliopolis"},
+        {4, "Mesopotamia", "", nullptr},  // below the region's level: the message only
+        {9, "Phoenicia", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + std::string(" at level ") + std::to_string(c.level));
+        GameHarness h;
+        PersistentStore::SetInt("prefab_id", 1);
+        PersistentStore::SetString("prefab1", "goEgyptBoat1");
+        PersistentStore::SetString("language", "English");
+        PersistentStore::SetString("langfile", "english");
+        PersistentStore::SetInt("level", c.level);
+        PersistentStore::SetString("cityxml", "heliopolis");
+        h.LoadScene("2_SceneCity");
+        h.Step(2);
+        engine::LogCapture log;
+        ASSERT_TRUE(h.Click("CanvasUI/ScrollViewLeft/Viewport/Content/ImagePrefab1/btnGlobalMap"));
+        ASSERT_TRUE(h.Click(std::string("CanvasGlobalMap/Panel/Image/") + c.button));
+        h.Step(2);
+        EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
+        EXPECT_EQ(PersistentStore::GetString("region"), c.region);
+        if (c.city) {
+            EXPECT_EQ(h.SceneName(), "1_StrategicMap");
+            EXPECT_NE(h.Find(c.city), nullptr);
+        } else {
+            EXPECT_EQ(h.SceneName(), "2_SceneCity");
+            EXPECT_TRUE(h.Find("CanvasMessage")->GetComponent<engine::Canvas>()->enabled);
+        }
+    }
+}
