@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "city/PanelSwitch.h"
+#include "engine/core/Log.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Button.h"
@@ -120,4 +121,42 @@ TEST(CityMenuSceneTest, CityBackButtonReturnsToTheMap) {
     EXPECT_EQ(h.SceneName(), "1_StrategicMap");
     h.Step(2);
     EXPECT_EQ(h.Text("CanvasUI/ScrollViewUp/ContentCenter/p_money/t_silver"), "12");
+}
+
+TEST(CityMenuSceneTest, EscapeClosesTheTopmostPanelThenGoesBack) {
+    auto open = [](GameHarness& h, const char* panel) { return h.Find(panel)->GetComponent<engine::Canvas>()->enabled; };
+    {
+        GameHarness h;
+        PlayedStore();
+        h.LoadScene("2_SceneCity");
+        h.Step(2);
+        ASSERT_TRUE(h.Click(kButtons[2]));  // goods
+        PanelSwitch::Show(h.Find("CanvasNextLevel"), true);
+        engine::LogCapture log;
+        h.Key("Escape");
+        EXPECT_FALSE(open(h, "CanvasNextLevel"));
+        EXPECT_TRUE(open(h, "CanvasGoods"));
+        h.Key("AC Back");
+        EXPECT_FALSE(open(h, "CanvasGoods"));
+        EXPECT_TRUE(PanelSwitch::MapDraggingOn());
+        EXPECT_EQ(h.SceneName(), "2_SceneCity");
+        h.Key("Escape");
+        EXPECT_EQ(h.SceneName(), "1_StrategicMap");
+        EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
+    }
+    {
+        GameHarness h;
+        PlayedStore();
+        h.LoadScene("1_StrategicMap");
+        h.Step(2);
+        ASSERT_TRUE(h.Click(kButtons[3]));  // the region picker
+        engine::LogCapture log;
+        h.Key("Escape");
+        EXPECT_FALSE(open(h, "CanvasGlobalMap"));
+        EXPECT_TRUE(PanelSwitch::MapDraggingOn());
+        h.Key("Escape");  // nothing open, and the map has no way back
+        EXPECT_EQ(h.SceneName(), "1_StrategicMap");
+        EXPECT_EQ(log.Count("scene loaded"), 0);
+        EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
+    }
 }
