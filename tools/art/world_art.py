@@ -783,6 +783,42 @@ def ship_pictures():
             galley(BLACK_SAIL, "#b22222", 164, 1, pennant="#b22222", stripes="#b22222"))
 
 
+def banner(field, rim, emblem):
+    """A round badge that flies above a ship on the city waters."""
+    return "\n".join([
+        '<circle cx="36" cy="36" r="31" fill="%s" stroke="%s" stroke-width="4"/>' % (field, INK),
+        '<circle cx="36" cy="36" r="25" fill="none" stroke="%s" stroke-width="3"/>' % rim,
+        emblem,
+    ])
+
+
+def banner_pictures():
+    S = "SceneCity/Sprites/Ships/"
+    # Warship: crossed swords on red.
+    swords = "\n".join([
+        path("M20 52 L48 20 M52 52 L24 20", stroke=PAPER, stroke_width="6", stroke_linecap="round", fill="none"),
+        path("M16 46 L26 56 M56 46 L46 56", stroke=GOLD, stroke_width="5", stroke_linecap="round", fill="none"),
+    ])
+    picture("BannerEnemy", S + "BannerEnemy.png", 72, 72, banner(RED, GOLD, swords))
+    # Mission target: a gold star on blue.
+    star = []
+    for i in range(10):
+        a = math.pi / 2 + i * math.pi / 5
+        r = 17 if i % 2 == 0 else 7
+        star.append("%.1f %.1f" % (36 + r * math.cos(a), 36 - r * math.sin(a)))
+    picture("BannerTarget", S + "BannerTarget.png", 72, 72,
+            banner(BLUE_INK, GOLD, path("M" + " L".join(star) + " Z", fill=GOLD, stroke=INK, stroke_width="2",
+                                         stroke_linejoin="round")))
+    # Corsair: skull and crossbones on black.
+    skull = "\n".join([
+        path("M22 54 L50 38 M50 54 L22 38", stroke=PAPER, stroke_width="5", stroke_linecap="round", fill="none"),
+        '<ellipse cx="36" cy="30" rx="12" ry="11" fill="%s" stroke="%s" stroke-width="2"/>' % (PAPER, INK),
+        '<rect x="30" y="37" width="12" height="8" rx="2" fill="%s" stroke="%s" stroke-width="2"/>' % (PAPER, INK),
+        '<circle cx="31.5" cy="30" r="3.2" fill="%s"/><circle cx="40.5" cy="30" r="3.2" fill="%s"/>' % (INK, INK),
+    ])
+    picture("BannerCorsair", S + "BannerCorsair.png", 72, 72, banner(BLACK_SAIL, PAPER_DARK, skull))
+
+
 # ---------------------------------------------------------------- city icons and names
 
 def icon_frame(inner):
@@ -933,6 +969,7 @@ def main():
     terrain_pictures()
     building_pictures()
     ship_pictures()
+    banner_pictures()
     city_icons()
     name_pictures()
     picker_pictures()
