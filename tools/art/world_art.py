@@ -888,6 +888,25 @@ CITY_NAMES = [
 ]
 
 
+def lock_pictures():
+    """The padlock on a city the player's level does not open yet, with the level it needs."""
+    I = "StrategicMap/Sprites/ico_city/"
+    for level in range(0, 21):
+        body = [
+            path("M22 34 V24 A14 14 0 0 1 50 24 V34", stroke=INK, stroke_width="7", fill="none"),
+            path("M22 34 V24 A14 14 0 0 1 50 24 V34", stroke="#9a9a9a", stroke_width="3.5", fill="none"),
+            '<rect x="10" y="32" width="52" height="38" rx="7" fill="%s" stroke="%s" stroke-width="4"/>' % (GOLD, INK),
+        ]
+        if level:
+            body.append('<text x="36" y="61" font-family="%s" font-weight="bold" font-size="%d" fill="%s" '
+                        'text-anchor="middle">%d</text>' % (FONT, 26 if level < 10 else 22, INK, level))
+        else:
+            body.append('<circle cx="36" cy="48" r="5" fill="%s"/><rect x="33.5" y="50" width="5" height="11" fill="%s"/>'
+                        % (INK, INK))
+        picture("lock_%d" % level if level else "lock", I + ("lock_%d.png" % level if level else "lock.png"), 72, 76,
+                "\n".join(body))
+
+
 def name_pictures():
     for folder, en, ru in CITY_NAMES:
         for lang, text in (("english", en), ("russian", ru)):
@@ -971,6 +990,7 @@ def main():
     ship_pictures()
     banner_pictures()
     city_icons()
+    lock_pictures()
     name_pictures()
     picker_pictures()
     with open(os.path.join(OUT, "manifest.txt"), "w", encoding="utf-8") as f:
