@@ -13,5 +13,8 @@ void PanelTitle::Start() {
         return;
     }
     loc.ReadLangfile();
+    // Before the first start has chosen a language there is no table to read;
+    // the map reloads once it has one.
+    if (loc.langfile().empty()) return;
     text->SetText(loc.Lookup(TextTables::UI, key));
 }
