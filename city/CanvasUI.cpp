@@ -109,7 +109,6 @@ void CanvasUI::Start() {
 }
 
 void CanvasUI::OpenTutorial() {
-    PanelSwitch::SetMapDragging(false);
     PersistentStore::SetInt("ipirates_tutorial0", 0);
     PersistentStore::SetInt("ipirates_tutorial01", 0);
     PersistentStore::SetInt("ipirates_tutorial1", 0);
@@ -117,8 +116,9 @@ void CanvasUI::OpenTutorial() {
     PersistentStore::Save();
     if (!CanvasBegin) {
         Log::Error("CanvasUI: panel \"CanvasTutorial1/CanvasBegin\" is missing from scene " + currentScene);
-        return;
+        return;  // no panel opens, so the map keeps its dragging
     }
+    PanelSwitch::SetMapDragging(false);
     PanelSwitch::Show(CanvasBegin, true);
 }
 

@@ -1,5 +1,8 @@
 #include "core/Localization.h"
 
+#include <algorithm>
+#include <vector>
+
 REGISTER_COMPONENT(Localization);
 
 using engine::PersistentStore;
@@ -8,20 +11,23 @@ void Localization::Start() { SelectLang(); }
 
 void Localization::SelectLang() {
     currLang = PersistentStore::GetString("language");
-    std::string candidate = currLang;
-    if (candidate.empty()) {
-        sys_lang = engine::Platform::DeviceLanguage();
-        candidate = sys_lang;
+    sys_lang = engine::Platform::DeviceLanguage();
+    // The stored choice, then the device language, then English: a player whose
+    // stored language was dropped from the list keeps the device's language.
+    std::vector<std::string> candidates;
+    for (const std::string& name : {currLang, sys_lang, defaultLanguage})
+        if (!name.empty() && std::find(candidates.begin(), candidates.end(), name) == candidates.end())
+            candidates.push_back(name);
+    for (const std::string& candidate : candidates) {
+        s_lang = SetLanguage(candidate);
+        if (matched_) break;
+        engine::Log::Warning("language \"" + candidate + "\" is not in the language list");
     }
-    s_lang = SetLanguage(candidate);
-    if (!matched_ && candidate != defaultLanguage) {
-        // No file for this language: fall back rather than leave "langfile"
-        // empty, which would make the start-up reload repeat for ever.
-        engine::Log::Warning("language \"" + candidate + "\" is not in the language list; using " +
-                             defaultLanguage);
-        s_lang = SetLanguage(defaultLanguage);
+    if (!matched_) {
+        // Nothing to store: "language" only ever holds a name the list has.
+        engine::Log::Error("the language list has no entry \"" + defaultLanguage + "\"");
+        return;
     }
-    if (!matched_) engine::Log::Error("the language list has no entry \"" + defaultLanguage + "\"");
     PersistentStore::SetString("language", s_lang);
 }
 

@@ -4,11 +4,11 @@
 #include "engine/Engine.h"
 
 // Chooses the game's language when the strategic map starts: the stored
-// "language" if any, else the device language, looked up in the language
-// list; writes "language" and "langfile".
+// "language" if the language list still has it, else the device language,
+// else English; writes "language" and "langfile".
 class Localization : public engine::Component {
 public:
-    // Used when the candidate has no entry in the list, so "langfile" is never left empty.
+    // Tried last, after the stored and the device language, so "langfile" is never left empty.
     static inline const std::string defaultLanguage = "English";
     static inline const std::string languageList = "XML_Store/XML_localization/langlist";
 

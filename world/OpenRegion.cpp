@@ -64,7 +64,11 @@ std::string OpenRegion::CheckLevelRegion(const std::string& name) {
 void OpenRegion::Open(const std::string&) {
     engine::GameObject* sys = engine::GameObject::Find("SystemManager");
     ReadXMLRegion* map = sys ? sys->GetComponent<ReadXMLRegion>() : nullptr;
-    if (!map) throw engine::DataError("OpenRegion: no ReadXMLRegion on \"SystemManager\"");
+    if (!map) {
+        // Picked in a city: the strategic map lays out the stored region when it starts.
+        engine::SceneManager::LoadScene(kMapScene);
+        return;
+    }
     map->ClearScene();
     map->LoadRegion();
     if (engine::Camera* cam = engine::Camera::main())

@@ -6,7 +6,8 @@
 #include "engine/ui/Button.h"
 
 // The region picker: Egypt opens at once, Phoenicia is not ready yet, and
-// Mesopotamia opens from the level the region list asks for.
+// Mesopotamia opens from the level the region list asks for. On the map the
+// region is laid out at once; in a city the map is loaded to show it.
 class OpenRegion : public engine::Component {
 public:
     std::string s_name, s_name1, s_region, s_level;
@@ -17,6 +18,7 @@ public:
     engine::Button* btnMesopotamia = nullptr;
 
     static constexpr const char* kRegionList = "XML_Store/XML_region/regionlist";
+    static constexpr const char* kMapScene = "1_StrategicMap";
 
     void Start() override;
     // The region list's "level" of the region named s_name.

@@ -29,10 +29,13 @@ void ReadXMLRegion::ReturnBeatenEnemies() {
     }
     // Only the hours part of the span counts, not whole days.
     if ((now - *first).Hours() < 2) return;
-    reader.emplace(kBattleList);
-    while (reader->Next()) {
-        if (reader->Name() != "battle") continue;
-        if (auto name = reader->Attr("name")) PersistentStore::DeleteKey(*name);
+    // Corsairs come back with the battle enemies; mission targets stay beaten.
+    for (auto [list, element] : {std::pair{kBattleList, "battle"}, std::pair{kCorsairList, "corsair"}}) {
+        reader.emplace(list);
+        while (reader->Next()) {
+            if (reader->Name() != element) continue;
+            if (auto name = reader->Attr("name")) PersistentStore::DeleteKey(*name);
+        }
     }
     reader.reset();
 }

@@ -17,7 +17,19 @@ void ReleaseAllAudioChunks();  // AudioClip.cpp
 
 namespace {
 AudioSystem* g_system = nullptr;
+
+// The mixer marks a paused channel with the tick count of the pause and reads a
+// mark of 0 as "playing", so a pause within the first millisecond of SDL's tick
+// counter (just after the sound device opens, or when the 32-bit count wraps)
+// would be dropped. Pause again once the counter has moved on.
+void PauseChannel(int channel) {
+    Mix_Pause(channel);
+    for (int tries = 0; tries < 5 && Mix_Playing(channel) && !Mix_Paused(channel); ++tries) {
+        SDL_Delay(1);
+        Mix_Pause(channel);
+    }
 }
+}  // namespace
 
 AudioSystem::AudioSystem(Runtime& runtime) {
     g_system = this;
@@ -142,9 +154,10 @@ void AudioSystem::SyncDevice() {
             Mix_Volume(v.channel, static_cast<int>(std::lround(std::clamp(vol, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
             const bool hold = AudioListener::pause || (isMain && s->paused_);
             if (hold != v.channelPaused) {
-                if (hold) Mix_Pause(v.channel);
+                if (hold) PauseChannel(v.channel);
                 else Mix_Resume(v.channel);
-                v.channelPaused = hold;
+                // What the mixer really did: a hold that did not take is tried again next frame.
+                v.channelPaused = hold && Mix_Paused(v.channel);
             }
         };
         sync(s->main_, true);

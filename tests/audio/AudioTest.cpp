@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -261,6 +262,9 @@ TEST_F(AudioTest, TheMixerChannelsFollowTheSources) {
     } restore;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::Resources::SetContentRoot(GALLEYS_TEST_FIXTURES "/audio");
+    // Restart SDL's tick counter with the device, so that the pause below comes
+    // as early as it can: the mixer used to drop a pause made at tick 0.
+    SDL_Quit();
     {
         engine::Runtime rt(false);  // not headless: the device is opened
         auto* audio = static_cast<AudioSystem*>(rt.AddService(std::make_unique<AudioSystem>(rt)));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "city/PanelSwitch.h"
+#include "engine/core/Log.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Button.h"
@@ -33,7 +34,54 @@ const char* const kButtons[] = {
     "CanvasUI/ScrollViewUp/ContentCenter/p_back/btnBack",
 };
 
+engine::Vector3 CameraAt(GameHarness& h) { return h.Find("Main Camera")->transform->position(); }
+
 }  // namespace
+
+// Every menu button that does something in a scene, and what closes what it opened.
+TEST(CityMenuSceneTest, EveryMenuButtonLeavesTheMapDraggableOnceItsPanelIsClosed) {
+    struct Row {
+        const char* button;  // kButtons index
+        const char* panel;   // nullptr: the button opens no panel in this content
+    };
+    const std::vector<Row> both = {{kButtons[0], "CanvasPlayerData"}, {kButtons[1], "CanvasShipyard"},
+                                   {kButtons[2], "CanvasGoods"},      {kButtons[3], "CanvasGlobalMap"},
+                                   {kButtons[4], "CanvasMission"},    {kButtons[6], "CanvasMoney"}};
+    std::vector<Row> map = both;
+    map.push_back({kButtons[5], "CanvasSystemSettings"});
+    map.push_back({kButtons[7], nullptr});  // the tutorial
+    for (const auto& [scene, rows] : {std::pair{"1_StrategicMap", map}, std::pair{"2_SceneCity", both}}) {
+        GameHarness h;
+        PlayedStore();
+        h.LoadScene(scene);
+        h.Step(2);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(scene) + " " + row.button);
+            ASSERT_TRUE(h.Click(row.button));
+            if (row.panel) {
+                const std::string panel = row.panel;
+                EXPECT_TRUE(h.Find(panel)->GetComponent<engine::Canvas>()->enabled);
+                EXPECT_FALSE(PanelSwitch::MapDraggingOn());
+                ASSERT_TRUE(h.Click(panel == "CanvasGlobalMap" ? panel + "/btnClose" : panel + "/Panel/Panel/btnClose"));
+                EXPECT_FALSE(h.Find(panel)->GetComponent<engine::Canvas>()->enabled);
+            }
+            EXPECT_TRUE(PanelSwitch::MapDraggingOn());
+        }
+        const engine::Vector3 before = CameraAt(h);
+        h.Drag(640, 400, 560, 330, 10);
+        EXPECT_GT(engine::Vec3::Distance(before, CameraAt(h)), 0.5f) << scene;
+    }
+}
+
+TEST(CityMenuSceneTest, OnAFreshStoreTheTutorialButtonLeavesTheMapDraggable) {
+    GameHarness h;
+    h.LoadScene("1_StrategicMap");
+    h.Step(10);  // the first start reloads the map once
+    ASSERT_TRUE(h.Click(kButtons[7]));
+    const engine::Vector3 before = CameraAt(h);
+    h.Drag(640, 400, 560, 330, 10);
+    EXPECT_GT(engine::Vec3::Distance(before, CameraAt(h)), 0.5f);
+}
 
 TEST(CityMenuSceneTest, BothMapScenesCarryTheWholeMenu) {
     const std::pair<const char*, std::vector<const char*>> scenes[] = {
@@ -73,4 +121,42 @@ TEST(CityMenuSceneTest, CityBackButtonReturnsToTheMap) {
     EXPECT_EQ(h.SceneName(), "1_StrategicMap");
     h.Step(2);
     EXPECT_EQ(h.Text("CanvasUI/ScrollViewUp/ContentCenter/p_money/t_silver"), "12");
+}
+
+TEST(CityMenuSceneTest, EscapeClosesTheTopmostPanelThenGoesBack) {
+    auto open = [](GameHarness& h, const char* panel) { return h.Find(panel)->GetComponent<engine::Canvas>()->enabled; };
+    {
+        GameHarness h;
+        PlayedStore();
+        h.LoadScene("2_SceneCity");
+        h.Step(2);
+        ASSERT_TRUE(h.Click(kButtons[2]));  // goods
+        PanelSwitch::Show(h.Find("CanvasNextLevel"), true);
+        engine::LogCapture log;
+        h.Key("Escape");
+        EXPECT_FALSE(open(h, "CanvasNextLevel"));
+        EXPECT_TRUE(open(h, "CanvasGoods"));
+        h.Key("AC Back");
+        EXPECT_FALSE(open(h, "CanvasGoods"));
+        EXPECT_TRUE(PanelSwitch::MapDraggingOn());
+        EXPECT_EQ(h.SceneName(), "2_SceneCity");
+        h.Key("Escape");
+        EXPECT_EQ(h.SceneName(), "1_StrategicMap");
+        EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
+    }
+    {
+        GameHarness h;
+        PlayedStore();
+        h.LoadScene("1_StrategicMap");
+        h.Step(2);
+        ASSERT_TRUE(h.Click(kButtons[3]));  // the region picker
+        engine::LogCapture log;
+        h.Key("Escape");
+        EXPECT_FALSE(open(h, "CanvasGlobalMap"));
+        EXPECT_TRUE(PanelSwitch::MapDraggingOn());
+        h.Key("Escape");  // nothing open, and the map has no way back
+        EXPECT_EQ(h.SceneName(), "1_StrategicMap");
+        EXPECT_EQ(log.Count("scene loaded"), 0);
+        EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
+    }
 }

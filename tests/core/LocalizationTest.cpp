@@ -47,7 +47,9 @@ TEST(LocalizationTest, StartUpChoosesTheLanguageAndReloadsTheFreshMapOnce) {
         {"Russian", nullptr, "Russian", "russian", false},   // duplicate entries: the later one wins
         {"German", "English", "English", "english", false},  // a stored choice wins over the device
         {"Klingon", nullptr, "English", "english", true},    // unlisted device language falls back
-        {"German", "Klingon", "English", "english", true},   // so does an unlisted stored one
+        {"German", "Klingon", "German", "german", true},     // an unlisted stored one gives way to the device
+        {"Russian", "Klingon", "Russian", "russian", true},  // ... so a Russian device stays in Russian
+        {"Klingon", "Vulcan", "English", "english", true},   // neither listed: English
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(std::string(c.device) + " / " + (c.stored ? c.stored : "fresh"));
@@ -57,7 +59,8 @@ TEST(LocalizationTest, StartUpChoosesTheLanguageAndReloadsTheFreshMapOnce) {
         EXPECT_EQ(RunMap(h, log), 2);  // the fresh map, then once more with the language
         EXPECT_EQ(PersistentStore::GetString("language"), c.language);
         EXPECT_EQ(PersistentStore::GetString("langfile"), c.langfile);
-        EXPECT_EQ(log.Count("is not in the language list"), c.fallback ? 1 : 0);
+        EXPECT_EQ(log.Count("is not in the language list"),
+                  !c.fallback ? 0 : std::string(c.language) == "English" && c.stored ? 2 : 1);
 
         // The next start of the app has a language file: no reload.
         LogCapture next;
@@ -82,6 +85,7 @@ TEST(LocalizationTest, ListWithoutTheFallbackLanguageDoesNotReloadForEver) {
     LogCapture log;
     EXPECT_EQ(RunMap(h, log, 30), 1);
     EXPECT_EQ(PersistentStore::GetString("langfile"), "");
+    EXPECT_FALSE(PersistentStore::HasKey("language"));  // only a listed name is ever stored
     EXPECT_TRUE(log.Contains("no entry \"English\""));
     EXPECT_TRUE(log.Contains("the map is not reloaded"));
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/testing/GameHarness.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SpriteRenderer.h"
 #include "world/CloudMoving.h"
 #include "world/MainCameraBorders.h"
 #include "world/RotateShip.h"
@@ -133,4 +137,70 @@ TEST(AmbientMotionTest, HullTurnsTowardsTheCameraAndPlaneFacesTheOrigin) {
 
     Vector3 kept = T(h, "kept")->position();
     EXPECT_EQ(kept, (Vector3{5, 1, -8}));
+}
+
+namespace {
+
+// A region's map picture, asked whether a world point is drawn as water.
+class Chart {
+public:
+    Chart(const std::string& path, float pixelsPerUnit) : ppu_(pixelsPerUnit) {
+        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+            s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Chart() {
+        if (s_) SDL_FreeSurface(s_);
+    }
+    bool ok() const { return s_ != nullptr; }
+    // The map is centred on the origin; picture rows run down the screen (towards -z).
+    bool Water(float x, float z) const {
+        int px = static_cast<int>((x * ppu_) + s_->w / 2.0f), py = static_cast<int>(s_->h / 2.0f - z * ppu_);
+        if (px < 0 || py < 0 || px >= s_->w || py >= s_->h) return false;
+        const uint8_t* p = static_cast<const uint8_t*>(s_->pixels) + py * s_->pitch + px * 4;
+        return p[2] > p[0] + 20;  // the sea's blue-green; land is parchment, sand and fields
+    }
+
+private:
+    SDL_Surface* s_ = nullptr;
+    float ppu_;
+};
+
+}  // namespace
+
+TEST(AmbientMotionTest, MapGalleysAndWhirlwindsKeepToTheWaterOfEveryRegion) {
+    const std::pair<const char*, const char*> regions[] = {{"Egypt", "map_egypt"}, {"Mesopotamia", "map_mesopotamia"}};
+    for (const auto& [region, picture] : regions) {
+        SCOPED_TRACE(region);
+        GameHarness h;
+        engine::PersistentStore::SetString("region", region);
+        engine::PersistentStore::SetString("language", "English");
+        engine::PersistentStore::SetString("langfile", "english");
+        engine::PersistentStore::SetInt("prefab_id", 1);
+        engine::PersistentStore::SetString("prefab1", "goEgyptBoat1");
+        h.LoadScene("1_StrategicMap");
+        h.Step(2);
+        const Chart chart(GameHarness::GameContentRoot() + "/StrategicMap/Sprites/map/" + picture + ".png", 12);
+        ASSERT_TRUE(chart.ok());
+        int galleys = 0, whirlwinds = 0;
+        for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("Terrain")) {
+            const bool whirlwind = go->GetComponent<TornadoMoving>() != nullptr;
+            const bool galley = !go->GetComponentsInChildren<RotateShip>().empty();
+            if (!whirlwind && !galley) continue;
+            (whirlwind ? whirlwinds : galleys)++;
+            // What is drawn, and for a whirlwind anywhere on its ±2 diagonal run.
+            const float reach = whirlwind ? 2.0f : 0.0f;
+            for (auto* sprite : go->GetComponentsInChildren<engine::SpriteRenderer>()) {
+                const engine::Bounds b = sprite->bounds();
+                for (float dx : {-1.0f, 0.0f, 1.0f})
+                    for (float dz : {-1.0f, 0.0f, 1.0f})
+                        for (float run : {-reach, reach})
+                            EXPECT_TRUE(chart.Water(b.center.x + dx * b.extents.x + run, b.center.z + dz * b.extents.z + run))
+                                << go->name << " at " << b.center.x << ", " << b.center.z;
+            }
+        }
+        EXPECT_GE(galleys, 2);
+        EXPECT_EQ(whirlwinds, 1);
+    }
 }

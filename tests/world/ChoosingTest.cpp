@@ -196,3 +196,31 @@ TEST(ChoosingTest, TouchesOnWaterTerrainOrPanelsChooseNothing) {
     EXPECT_EQ(h.SceneName(), "2_SceneCity");
     EXPECT_EQ(NewKeys(h, before), Names{});
 }
+
+TEST(ChoosingTest, CitiesAboveThePlayersLevelWearAPadlockWithTheLevelTheyNeed) {
+    engine::testing::GameHarness h;
+    PersistentStore::SetInt("prefab_id", 1);
+    PersistentStore::SetString("prefab1", "goEgyptBoat1");
+    PersistentStore::SetString("language", "English");
+    PersistentStore::SetString("langfile", "english");
+    PersistentStore::SetInt("level", 1);
+    h.LoadScene("1_StrategicMap");
+    h.Step(2);
+    auto lock = [&](const char* city) { return h.Find(std::string(city) + "/Lock")->GetComponent<engine::SpriteRenderer>(); };
+    auto icon = [&](const char* city) { return h.Find(city)->GetComponent<engine::SpriteRenderer>(); };
+    EXPECT_FALSE(lock("goHeliopolis")->enabled);  // level 0
+    EXPECT_FALSE(lock("goMemphis")->enabled);     // level 1, the player's own
+    EXPECT_FLOAT_EQ(icon("goMemphis")->color.r, 1.0f);
+    ASSERT_TRUE(lock("goSais")->enabled);  // level 2
+    ASSERT_NE(lock("goSais")->sprite, nullptr);
+    EXPECT_NE(lock("goSais")->sprite->name.find("lock_2"), std::string::npos);
+    EXPECT_LT(icon("goSais")->color.r, 1.0f);
+    EXPECT_NE(lock("goThebes")->sprite->name.find("lock_6"), std::string::npos);
+
+    // A level gained on the map opens the padlock at once.
+    PersistentStore::SetInt("level", 2);
+    h.Step(1);
+    EXPECT_FALSE(lock("goSais")->enabled);
+    EXPECT_FLOAT_EQ(icon("goSais")->color.r, 1.0f);
+    EXPECT_TRUE(lock("goButo")->enabled);
+}

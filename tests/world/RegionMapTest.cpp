@@ -97,7 +97,7 @@ TEST(RegionMapTest, LayoutStopsAtABrokenElementAndKeepsWhatCameBefore) {
     EXPECT_NEAR(h.Find("goTilted")->transform->eulerAngles().x, 0.0f, 1e-3);
 }
 
-TEST(RegionMapTest, BeatenEnemiesReturnByTheHoursPartOfTheTimeSinceTheFirstStart) {
+TEST(RegionMapTest, BeatenEnemiesAndCorsairsReturnByTheHoursPartOfTheTimeSinceTheFirstStart) {
     ClockGuard clock;
     const DateTime first = DateTime::FromFields(2024, 3, 1, 10, 0, 0);
     struct Case {
@@ -118,8 +118,9 @@ TEST(RegionMapTest, BeatenEnemiesReturnByTheHoursPartOfTheTimeSinceTheFirstStart
         h.Step(1);
         EXPECT_EQ(PersistentStore::HasKey("goEnemyA"), !c.returns);
         EXPECT_EQ(PersistentStore::HasKey("goEnemyB"), !c.returns);
-        // Only battle-list names return; the span keeps counting from the first start.
-        EXPECT_EQ(PersistentStore::GetString("goCorsairA"), "dead");
+        // Corsairs return by the same rule; mission targets stay beaten. The
+        // span keeps counting from the first start.
+        EXPECT_EQ(PersistentStore::HasKey("goCorsairA"), !c.returns);
         EXPECT_EQ(PersistentStore::GetString("goTargetLow"), "dead");
         EXPECT_EQ(PersistentStore::GetString("dateTime"), first.ToString());
         EXPECT_NE(h.Find("goHarbour"), nullptr);
@@ -286,4 +287,45 @@ TEST(RegionMapTest, CaptureToolWithoutARegionForTheSceneWritesNothing) {
     h.Step(1);
     EXPECT_FALSE(std::filesystem::exists(engine::Platform::DataPath() + "/Resources"));
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
+}
+
+// The game's own city scene, whose picker has no map to lay out in place.
+TEST(RegionMapTest, PickingARegionInACityLoadsTheMapShowingIt) {
+    struct Case {
+        int level;
+        const char* button;
+        const char* region;  // stored afterwards; "" = nothing written
+        const char* city;    // a city icon of the region shown, or nullptr when the city stays
+    };
+    const Case cases[] = {
+        {5, "Mesopotamia", "Mesopotamia", "goBabylon"},
+        {0, "Egypt", "Egypt", "goHeliopolis"},
+        {4, "Mesopotamia", "", nullptr},  // below the region's level: the message only
+        {9, "Phoenicia", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button + std::string(" at level ") + std::to_string(c.level));
+        GameHarness h;
+        PersistentStore::SetInt("prefab_id", 1);
+        PersistentStore::SetString("prefab1", "goEgyptBoat1");
+        PersistentStore::SetString("language", "English");
+        PersistentStore::SetString("langfile", "english");
+        PersistentStore::SetInt("level", c.level);
+        PersistentStore::SetString("cityxml", "heliopolis");
+        h.LoadScene("2_SceneCity");
+        h.Step(2);
+        engine::LogCapture log;
+        ASSERT_TRUE(h.Click("CanvasUI/ScrollViewLeft/Viewport/Content/ImagePrefab1/btnGlobalMap"));
+        ASSERT_TRUE(h.Click(std::string("CanvasGlobalMap/Panel/Image/") + c.button));
+        h.Step(2);
+        EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
+        EXPECT_EQ(PersistentStore::GetString("region"), c.region);
+        if (c.city) {
+            EXPECT_EQ(h.SceneName(), "1_StrategicMap");
+            EXPECT_NE(h.Find(c.city), nullptr);
+        } else {
+            EXPECT_EQ(h.SceneName(), "2_SceneCity");
+            EXPECT_TRUE(h.Find("CanvasMessage")->GetComponent<engine::Canvas>()->enabled);
+        }
+    }
 }

@@ -12,6 +12,8 @@ import os
 import random
 import sys
 
+from text_metrics import text_width
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "world")
 
@@ -783,6 +785,42 @@ def ship_pictures():
             galley(BLACK_SAIL, "#b22222", 164, 1, pennant="#b22222", stripes="#b22222"))
 
 
+def banner(field, rim, emblem):
+    """A round badge that flies above a ship on the city waters."""
+    return "\n".join([
+        '<circle cx="36" cy="36" r="31" fill="%s" stroke="%s" stroke-width="4"/>' % (field, INK),
+        '<circle cx="36" cy="36" r="25" fill="none" stroke="%s" stroke-width="3"/>' % rim,
+        emblem,
+    ])
+
+
+def banner_pictures():
+    S = "SceneCity/Sprites/Ships/"
+    # Warship: crossed swords on red.
+    swords = "\n".join([
+        path("M20 52 L48 20 M52 52 L24 20", stroke=PAPER, stroke_width="6", stroke_linecap="round", fill="none"),
+        path("M16 46 L26 56 M56 46 L46 56", stroke=GOLD, stroke_width="5", stroke_linecap="round", fill="none"),
+    ])
+    picture("BannerEnemy", S + "BannerEnemy.png", 72, 72, banner(RED, GOLD, swords))
+    # Mission target: a gold star on blue.
+    star = []
+    for i in range(10):
+        a = math.pi / 2 + i * math.pi / 5
+        r = 17 if i % 2 == 0 else 7
+        star.append("%.1f %.1f" % (36 + r * math.cos(a), 36 - r * math.sin(a)))
+    picture("BannerTarget", S + "BannerTarget.png", 72, 72,
+            banner(BLUE_INK, GOLD, path("M" + " L".join(star) + " Z", fill=GOLD, stroke=INK, stroke_width="2",
+                                         stroke_linejoin="round")))
+    # Corsair: skull and crossbones on black.
+    skull = "\n".join([
+        path("M22 54 L50 38 M50 54 L22 38", stroke=PAPER, stroke_width="5", stroke_linecap="round", fill="none"),
+        '<ellipse cx="36" cy="30" rx="12" ry="11" fill="%s" stroke="%s" stroke-width="2"/>' % (PAPER, INK),
+        '<rect x="30" y="37" width="12" height="8" rx="2" fill="%s" stroke="%s" stroke-width="2"/>' % (PAPER, INK),
+        '<circle cx="31.5" cy="30" r="3.2" fill="%s"/><circle cx="40.5" cy="30" r="3.2" fill="%s"/>' % (INK, INK),
+    ])
+    picture("BannerCorsair", S + "BannerCorsair.png", 72, 72, banner(BLACK_SAIL, PAPER_DARK, skull))
+
+
 # ---------------------------------------------------------------- city icons and names
 
 def icon_frame(inner):
@@ -852,19 +890,40 @@ CITY_NAMES = [
 ]
 
 
+def lock_pictures():
+    """The padlock on a city the player's level does not open yet, with the level it needs."""
+    I = "StrategicMap/Sprites/ico_city/"
+    for level in range(0, 21):
+        body = [
+            path("M22 34 V24 A14 14 0 0 1 50 24 V34", stroke=INK, stroke_width="7", fill="none"),
+            path("M22 34 V24 A14 14 0 0 1 50 24 V34", stroke="#9a9a9a", stroke_width="3.5", fill="none"),
+            '<rect x="10" y="32" width="52" height="38" rx="7" fill="%s" stroke="%s" stroke-width="4"/>' % (GOLD, INK),
+        ]
+        if level:
+            body.append('<text x="36" y="61" font-family="%s" font-weight="bold" font-size="%d" fill="%s" '
+                        'text-anchor="middle">%d</text>' % (FONT, 26 if level < 10 else 22, INK, level))
+        else:
+            body.append('<circle cx="36" cy="48" r="5" fill="%s"/><rect x="33.5" y="50" width="5" height="11" fill="%s"/>'
+                        % (INK, INK))
+        picture("lock_%d" % level if level else "lock", I + ("lock_%d.png" % level if level else "lock.png"), 72, 76,
+                "\n".join(body))
+
+
 def name_pictures():
+    """City-name ribbons, each as wide as its name needs."""
+    size = 30.0
     for folder, en, ru in CITY_NAMES:
         for lang, text in (("english", en), ("russian", ru)):
-            size = min(34.0, 215.0 / (0.62 * max(1, len(text))))
+            w = max(140, int(math.ceil(text_width(text, size) + 64)))
             body = "\n".join([
-                path("M14 14 L242 14 L232 36 L242 58 L14 58 L24 36 Z", fill=PAPER, stroke=INK, stroke_width="3",
-                     stroke_linejoin="round", fill_opacity="0.95"),
-                path("M24 19 H232 M24 53 H232", stroke=OCHRE, stroke_width="2", fill="none"),
-                '<text x="128" y="%.1f" font-family="%s" font-weight="bold" font-size="%.1f" fill="%s" '
-                'text-anchor="middle">%s</text>' % (36 + size * 0.36, FONT, size, INK, text),
+                path("M14 14 L%d 14 L%d 36 L%d 58 L14 58 L24 36 Z" % (w - 14, w - 24, w - 14), fill=PAPER, stroke=INK,
+                     stroke_width="3", stroke_linejoin="round", fill_opacity="0.95"),
+                path("M24 19 H%d M24 53 H%d" % (w - 24, w - 24), stroke=OCHRE, stroke_width="2", fill="none"),
+                '<text x="%.1f" y="%.1f" font-family="%s" font-weight="bold" font-size="%.1f" fill="%s" '
+                'text-anchor="middle">%s</text>' % (w / 2.0, 36 + size * 0.36, FONT, size, INK, text),
             ])
             picture("name_%s_%s" % (folder, lang), "XML_Store/XML_city/lang_citylist/egypt/%s/%s.png" % (folder, lang),
-                    256, 72, body)
+                    w, 72, body)
 
 
 # ---------------------------------------------------------------- region picker
@@ -891,24 +950,30 @@ def picker_pictures():
     body.append('<rect x="-98" y="-98" width="196" height="115" fill="none" stroke="%s" stroke-width="1.2"/>' % INK)
     save("globalmap", svg_doc(840, 500, "-100 -100 200 119.05", "\n".join(body), defs), G + "globalmap.png", 840, 500)
     emblems = {
-        "btnEgypt": ("AEGYPTUS", icon_frame(path("M22 98 L64 28 L70 98 Z", fill=DESERT, stroke=INK, stroke_width="4") +
-                                            path("M70 98 L64 28 L106 92 Z", fill=OCHRE, stroke=INK, stroke_width="4"))),
-        "btnPhoenicia": ("PHOENICIA", icon_frame(galley_small())),
-        "btnMesopotamia": ("MESOPOTAMIA", icon_frame(
+        "btnEgypt": ({"english": "EGYPT", "russian": "ЕГИПЕТ"},
+                     icon_frame(path("M22 98 L64 28 L70 98 Z", fill=DESERT, stroke=INK, stroke_width="4") +
+                                path("M70 98 L64 28 L106 92 Z", fill=OCHRE, stroke=INK, stroke_width="4"))),
+        "btnPhoenicia": ({"english": "PHOENICIA", "russian": "ФИНИКИЯ"}, icon_frame(galley_small())),
+        "btnMesopotamia": ({"english": "MESOPOTAMIA", "russian": "МЕСОПОТАМИЯ"}, icon_frame(
             '<rect x="20" y="82" width="88" height="18" fill="%s" stroke="%s" stroke-width="4"/>' % (MUD, INK) +
             '<rect x="32" y="64" width="64" height="18" fill="%s" stroke="%s" stroke-width="4"/>' % (MUD_DARK, INK) +
             '<rect x="44" y="46" width="40" height="18" fill="%s" stroke="%s" stroke-width="4"/>' % (MUD, INK) +
             '<rect x="54" y="30" width="20" height="16" fill="%s" stroke="%s" stroke-width="3"/>' % (BLUE_INK, INK))),
     }
-    for name, (label, emblem) in emblems.items():
-        size = min(22.0, 190.0 / (0.68 * len(label)))
-        body = "\n".join([
-            '<g transform="translate(56 0)">%s</g>' % emblem,
-            path("M6 134 L234 134 L226 152 L234 170 L6 170 L14 152 Z", fill=PAPER, stroke=INK, stroke_width="3"),
-            '<text x="120" y="%.1f" font-family="%s" font-weight="bold" font-size="%.1f" fill="%s" text-anchor="middle">'
-            '%s</text>' % (152 + size * 0.36, FONT, size, INK, label),
-        ])
-        picture(name, G + name + ".png", 240, 176, body)
+    # One picture per language under the button's own folder; the plain one is the English.
+    for name, (labels, emblem) in emblems.items():
+        for lang, label in list(labels.items()) + [("", labels["english"])]:
+            size = min(22.0, 22.0 * 196.0 / text_width(label, 22.0))
+            body = "\n".join([
+                '<g transform="translate(56 0)">%s</g>' % emblem,
+                path("M6 134 L234 134 L226 152 L234 170 L6 170 L14 152 Z", fill=PAPER, stroke=INK, stroke_width="3"),
+                '<text x="120" y="%.1f" font-family="%s" font-weight="bold" font-size="%.1f" fill="%s" '
+                'text-anchor="middle">%s</text>' % (152 + size * 0.36, FONT, size, INK, label),
+            ])
+            if lang:
+                picture("%s_%s" % (name, lang), G + name + "/" + lang + ".png", 240, 176, body)
+            else:
+                picture(name, G + name + ".png", 240, 176, body)
 
 
 def galley_small():
@@ -933,7 +998,9 @@ def main():
     terrain_pictures()
     building_pictures()
     ship_pictures()
+    banner_pictures()
     city_icons()
+    lock_pictures()
     name_pictures()
     picker_pictures()
     with open(os.path.join(OUT, "manifest.txt"), "w", encoding="utf-8") as f:

@@ -1,0 +1,59 @@
+#include "city/BackKey.h"
+
+#include "city/PanelSwitch.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+
+REGISTER_COMPONENT(BackKey);
+
+namespace {
+// The first button named "btnClose" below the panel, in hierarchy order.
+engine::Button* CloseButton(engine::Transform* t) {
+    for (engine::Transform* child : t->children()) {
+        if (child->gameObject->name == "btnClose")
+            if (auto* b = child->gameObject->GetComponent<engine::Button>()) return b;
+        if (auto* b = CloseButton(child)) return b;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void BackKey::Update() {
+    if (engine::Input::GetKeyDown("Escape") || engine::Input::GetKeyDown("AC Back")) Back();
+}
+
+engine::GameObject* BackKey::TopmostPanel() const {
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (!rt || !rt->HasScene()) return nullptr;
+    // Drawn last is on top: the highest order, and among equals the last in the
+    // scene (a canvas inside a panel comes after the panel).
+    engine::GameObject* top = nullptr;
+    int topOrder = 0;
+    for (engine::GameObject* go : rt->scene().AllObjectsInHierarchyOrder()) {
+        auto* canvas = go->GetComponent<engine::Canvas>();
+        if (!canvas || !canvas->IsDrawn()) continue;
+        engine::Canvas* root = canvas->rootCanvas();
+        if (root && root->gameObject == gameObject) continue;  // the menu itself is no panel
+        if (top && canvas->renderOrder() < topOrder) continue;
+        top = go;
+        topOrder = canvas->renderOrder();
+    }
+    return top;
+}
+
+bool BackKey::Back() {
+    if (engine::GameObject* panel = TopmostPanel()) {
+        engine::Button* close = CloseButton(panel->transform);
+        if (close && close->interactable) {
+            close->Press();
+        } else {
+            PanelSwitch::Show(panel, false);
+            PanelSwitch::SetMapDragging(true);
+        }
+        return true;
+    }
+    engine::GameObject* go = engine::GameObject::Find(kBackButton);
+    auto* back = go ? go->GetComponent<engine::Button>() : nullptr;
+    if (back && back->interactable) back->Press();
+    return false;
+}
