@@ -84,8 +84,8 @@ def marker(name, size):
 
 
 SCENES = {
-    "3_BattleScene": {"camera": {"type": "FollowCamera3", "distance": 84, "height": 16, "heightDamping": 2},
-                      "start": [-11, 17, -83], "sea": True},
+    "3_BattleScene": {"camera": {"type": "FollowCamera3", "distance": 46, "height": 11, "heightDamping": 2},
+                      "start": [-11, 12, -57], "sea": True},
     "4_ArenaScene": {"camera": {"type": "FollowCamera4", "distance": 34, "height": 13, "rotationDamping": 2.5},
                      "start": [10, 13, -54], "sea": False},
     "5_CorsairScene": {"camera": {"type": "FollowCamera4", "distance": 38, "height": 15, "rotationDamping": 2},
