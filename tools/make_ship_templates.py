@@ -119,7 +119,7 @@ def ship_template(name, rec):
         "name": name,
         "components": [
             {"type": "Rigidbody", "mass": round(20 * L * B), "isKinematic": True, "useGravity": False,
-             "drag": 0.5, "angularDrag": 2,
+             "drag": 0, "angularDrag": 2,
              "constraints": ["FreezePositionY", "FreezeRotationX", "FreezeRotationZ"]},
             {"type": "BoxCollider", "size": [B, 2.4, L], "center": [0, 0.6, 0]},
         ] + ROOT_COMPONENTS,
