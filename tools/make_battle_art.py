@@ -95,7 +95,7 @@ HOURGLASS = svg(64, 64, f"""<g {INK}><path d="M16 8 L48 8 L48 14 Q48 26 34 32 Q4
 <path d="M22 50 Q32 40 42 50 Z" fill="#e2a94a" stroke-width="1.5"/></g>""")
 
 RADAR = svg(128, 128, """<circle cx="64" cy="64" r="62" fill="url(#rim)" stroke="#2a1a0c" stroke-width="3"/>
-<circle cx="64" cy="64" r="52" fill="url(#sea)" stroke="#2a1a0c" stroke-width="3"/>
+<circle cx="64" cy="64" r="52" fill="url(#sea)" fill-opacity="0.45" stroke="#2a1a0c" stroke-width="3"/>
 <g stroke="#f1e2b6" stroke-width="1.5" fill="none" opacity="0.7"><circle cx="64" cy="64" r="34"/><circle cx="64" cy="64" r="17"/>
 <path d="M64 12 L64 116 M12 64 L116 64"/></g>
 <path d="M64 16 L70 30 L58 30 Z" fill="#f1e2b6" stroke="#2a1a0c" stroke-width="1.5"/>""")
