@@ -106,10 +106,12 @@ def scene(name, cfg):
         {"template": "BattleScene/CanvasUISceneBattle"},
     ]
     if not cfg["sea"]:
-        # Arena and corsair ships carry radar marks; this camera shows them in the radar square.
+        # Arena and corsair ships carry radar marks; this camera shows them, on the dark sea of
+        # the radar's dial, in the radar square.
         objects.insert(1, {"name": "RadarCamera", "position": [0, 600, -28], "rotation": [90, 0, 0], "components": [
             {"type": "Camera", "orthographic": True, "orthographicSize": 520, "nearClipPlane": 1, "farClipPlane": 1200,
-             "depth": 5, "clearFlags": "Depth", "cullingMask": ["Minimap"]},
+             "depth": 5, "clearFlags": "SolidColor", "backgroundColor": [0.09, 0.2, 0.33, 1],
+             "cullingMask": ["Minimap"]},
             {"type": "RadarCamera"}]})
     if cfg["sea"]:
         # The lane battle's sea is part of the scene; the other two make theirs when they set up.
