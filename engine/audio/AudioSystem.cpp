@@ -47,9 +47,6 @@ AudioSystem::AudioSystem(Runtime& runtime) {
         return;
     }
     Mix_AllocateChannels(kChannels);
-    // The mixer marks a paused channel with the tick count of the pause, and a
-    // count of 0 reads as "not paused": let the clock leave 0 before any pause.
-    while (SDL_GetTicks() == 0) SDL_Delay(1);
     deviceOpen_ = true;
 }
 
