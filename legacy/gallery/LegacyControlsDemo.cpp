@@ -19,7 +19,13 @@ void LegacyControlsDemo::Start() {
         engine::Log::Warning("LegacyControlsDemo: no ship \"" + shipPath + "\"");
         return;
     }
+    label_ = labelPath.empty() ? nullptr : engine::GameObject::Find(labelPath);
+    if (label_) labelOffset_ = label_->transform->position() - ship_->transform->position();
     Pick(scheme);
+}
+
+void LegacyControlsDemo::Update() {
+    if (ship_ && label_) label_->transform->SetPosition(ship_->transform->position() + labelOffset_);
 }
 
 void LegacyControlsDemo::Pick(const std::string& name) {
@@ -35,8 +41,8 @@ void LegacyControlsDemo::Pick(const std::string& name) {
         }
     }
     if (auto* body = ship_->GetComponent<engine::Rigidbody>()) body->SetVelocity({0, 0, 0});
-    if (engine::GameObject* label = labelPath.empty() ? nullptr : engine::GameObject::Find(labelPath))
-        if (auto* text = label->GetComponent<engine::TextMesh>()) text->text = name;
+    if (label_)
+        if (auto* text = label_->GetComponent<engine::TextMesh>()) text->text = name;
 }
 
 void LegacyControlsDemo::OnGUI() {
