@@ -315,3 +315,32 @@ TEST(LegacyControls, ASwitchedOffInventoryOnAShipNeitherDrawsNorWrites) {
     EXPECT_EQ(engine::PersistentStore::GetString("id_weap"), "2");
     EXPECT_TRUE(GuiService::Current()->LastFrame().empty());
 }
+
+TEST(LegacyControls, TheDevelopmentSceneTurnsItsShipOnGoRight) {
+    GameHarness h;
+    h.LoadScene("Legacy");
+    h.Step(5);
+    auto shipEntry = [&h] {
+        const nlohmann::json dump = h.Dump();
+        for (const auto& o : dump["objects"])
+            if (o["path"] == "goPlayer") return o;
+        return nlohmann::json();
+    };
+    nlohmann::json before = shipEntry();
+    ASSERT_TRUE(before.contains("rotation"));
+    EXPECT_NEAR(before["rotation"][1].get<float>(), 0, 1e-3f);
+    EXPECT_EQ(h.Text("ShipName"), "MovePlayer");
+    EXPECT_EQ(FindItem("INVENTORY"), nullptr) << "the inventory window opens on \"Weapon\"";
+
+    TapItem(h, "Go Right");
+    h.StepSeconds(1);
+    nlohmann::json after = shipEntry();
+    EXPECT_NEAR(after["rotation"][1].get<float>(), 15, 1e-3f);
+    EXPECT_GT(after["position"][2].get<float>(), before["position"][2].get<float>() + 1.0f);
+
+    // The scene's inventory lists the five weapons and writes the pick.
+    TapItem(h, "Weapon");
+    h.Step();
+    TapItem(h, "BattleScene/Weapons/Icons/4");
+    EXPECT_EQ(engine::PersistentStore::GetString("id_weap"), "3");
+}

@@ -373,3 +373,25 @@ TEST(TextEffects, FrameTimeOverlayShowsTheSmoothedFrameTime) {
     withFlag.LoadScene("OceanView");
     EXPECT_NE(withFlag.Find(FrameTimeOverlay::kObjectName), nullptr);
 }
+
+TEST(TextEffects, MesopotamianCityNamesOnTheMapAreOutlinedText) {
+    for (const auto& [language, name] : {std::pair{"English", "Babylon"}, std::pair{"Russian", "Вавилон"}}) {
+        SCOPED_TRACE(language);
+        HarnessOptions o;
+        o.deviceLanguage = language;
+        GameHarness h(o);
+        h.LoadScene("1_StrategicMap");
+        h.Step(10);  // a fresh store reloads the map once
+        engine::PersistentStore::SetString("region", "Mesopotamia");
+        h.LoadScene("1_StrategicMap");
+        h.Step(3);
+        EXPECT_EQ(h.Text("goBabylon/Label"), name);
+        engine::GameObject* label = h.Find("goBabylon/Label");
+        ASSERT_NE(label, nullptr);
+        auto* outline = label->GetComponent<TextOutline>();
+        ASSERT_NE(outline, nullptr);
+        ASSERT_EQ(outline->copies().size(), 8u);
+        EXPECT_EQ(outline->copies()[5]->GetComponent<engine::TextMesh>()->text, name);
+        EXPECT_EQ(outline->copies()[5]->GetComponent<engine::MeshRenderer>()->sortingOrder, 9);
+    }
+}
