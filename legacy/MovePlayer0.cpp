@@ -58,7 +58,7 @@ void MovePlayer0::Update() {
     if (moved) {
         const float dt = engine::Time::deltaTime;
         vectorToTarget = target - t->position();
-        angle = std::atan2(vectorToTarget.z, vectorToTarget.x) * 180.0f / static_cast<float>(M_PI);
+        angle = std::atan2(vectorToTarget.z, vectorToTarget.x) * engine::Mathf::Rad2Deg;
         engine::Quaternion heading = engine::Quat::AngleAxis(angle - 90.0f, {0, -1, 0});
         t->SetRotation(engine::Quat::Slerp(t->rotation(), heading, dt * speed));
         t->SetPosition(engine::Vec3::MoveTowards(t->position(), target, speed * dt));

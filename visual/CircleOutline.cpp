@@ -37,7 +37,7 @@ void CircleOutline::ModifyVertices(std::vector<engine::UIVertex>& verts) {
     int start = 0;
     for (int k = 1; k <= cc; ++k) {
         const float rx = dx * k, ry = dy * k;
-        const float step = 2.0f * static_cast<float>(M_PI) / samples;
+        const float step = 2.0f * engine::Mathf::PI / samples;
         float angle = (k % 2 == 1) ? step * 0.5f : 0.0f;
         for (int i = 0; i < samples; ++i) {
             start = ShadowPass(verts, start, n, rx * std::cos(angle), ry * std::sin(angle));

@@ -1,5 +1,6 @@
 #include "legacy/gallery/LegacyControlsDemo.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "legacy/ButtonSteering.h"
