@@ -24,5 +24,10 @@ void FPSDisplay::OnGUI() {
     style.alignment = engine::TextAnchor::UpperLeft;
     style.wordWrap = false;
     style.clip = false;  // the rect is 2 % of the screen high, less than the 25-pixel text on small screens
-    engine::GUI::Label({20, 50, static_cast<float>(w), static_cast<float>(h * 2 / 100)}, Caption(), style);
+    const engine::Rect rect{20, 50, static_cast<float>(w), static_cast<float>(h * 2 / 100)};
+    // A dark copy a pixel down and right keeps the white figures readable over the light map.
+    engine::GUIStyle shade = style;
+    shade.textColor = {0, 0, 0, 0.75f};
+    engine::GUI::Label({rect.x + 1, rect.y + 1, rect.width, rect.height}, Caption(), shade);
+    engine::GUI::Label(rect, Caption(), style);
 }

@@ -350,12 +350,14 @@ TEST(TextEffects, FrameTimeOverlayShowsTheSmoothedFrameTime) {
     EXPECT_NEAR(fps->deltaTime, 1.0f / 60.0f, 1.0f / 60.0f * 0.002f);
     fps->deltaTime = 1.0f / 60.0f;
     EXPECT_EQ(fps->Caption(), "16.7 ms (60 fps)");
+    h.Step();
+    const auto& items = engine::GuiService::Current()->LastFrame();
+    ASSERT_EQ(items.size(), 2u);  // a dark shade beneath, then the white text
+    EXPECT_EQ(items[1].kind, engine::GuiService::Item::Kind::Label);
+    EXPECT_EQ(items[1].text, "16.7 ms (60 fps)");
+    EXPECT_EQ(items[1].rect, (engine::Rect{20, 50, 1280, 14}));  // 2 % of 720, in whole pixels
     fps->deltaTime = 0.0125f;
     EXPECT_EQ(fps->Caption(), "12.5 ms (80 fps)");
-    const auto& items = engine::GuiService::Current()->LastFrame();
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].kind, engine::GuiService::Item::Kind::Label);
-    EXPECT_EQ(items[0].rect, (engine::Rect{20, 50, 1280, 14}));  // 2 % of 720, in whole pixels
     engine::Destroy(fps->gameObject);
     h.Step();
 
