@@ -18,6 +18,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
@@ -290,6 +291,7 @@ struct RenderService::Gl {
     // The scene's drawables this frame.
     std::vector<SpriteRenderer*> sprites;
     std::vector<MeshRenderer*> meshes;
+    std::vector<ModelRenderer*> models;
     std::vector<ParticleBurst*> bursts;
 
     struct Item {
@@ -381,12 +383,14 @@ struct RenderService::Gl {
     void Gather(Scene& scene) {
         sprites.clear();
         meshes.clear();
+        models.clear();
         bursts.clear();
         for (Component* c : scene.components()) {
             auto* r = dynamic_cast<Renderer*>(c);
             if (!r || r->destroyed() || !r->isActiveAndEnabled()) continue;
             if (auto* s = dynamic_cast<SpriteRenderer*>(r)) sprites.push_back(s);
             else if (auto* m = dynamic_cast<MeshRenderer*>(r)) meshes.push_back(m);
+            else if (auto* mr = dynamic_cast<ModelRenderer*>(r)) models.push_back(mr);
             else if (auto* b = dynamic_cast<ParticleBurst*>(r)) bursts.push_back(b);
         }
     }
@@ -483,6 +487,42 @@ struct RenderService::Gl {
         glFrontFace(GL_CW);
         ++stats.drawCalls;
         ++stats.meshes;
+    }
+
+    // Every part of the model, each with its own colour times the renderer's.
+    void DrawModel(const Frame& f, ModelRenderer* r, Stats& stats) {
+        auto model = r->model();
+        if (!model) return;
+        const Material* mat = r->sharedMaterial ? r->sharedMaterial.get() : defaultMaterial.get();
+        const Program* p = Use(mat->shader);
+        if (!p) return;
+        Matrix4x4 m = r->transform()->localToWorldMatrix();
+        SetBuiltins(*p, f, m);
+        SetMaterial(*p, mat);
+        GLint colorLoc = -1;
+        for (const auto& u : p->material)
+            if (u.name == "_Color" && u.type == GL_FLOAT_VEC4) colorLoc = u.location;
+        const Color tint = mat->color() * r->color;
+        const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+        for (const Model::Part& part : model->parts) {
+            if (!BindMesh(*part.mesh)) continue;
+            if (colorLoc >= 0) {
+                Color c = part.color * tint;
+                glUniform4f(colorLoc, c.r, c.g, c.b, c.a);
+            }
+            if (part.doubleSided || mat->doubleSided) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glFrontFace(mirrored ? GL_CCW : GL_CW);
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.mesh->triangles().size()), GL_UNSIGNED_INT,
+                           nullptr);
+            ++stats.drawCalls;
+            ++stats.meshes;
+        }
+        glFrontFace(GL_CW);
+        ++stats.models;
     }
 
     void DrawSky(const Frame& f, const Material& m, Stats& stats) {
@@ -611,6 +651,8 @@ struct RenderService::Gl {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         for (MeshRenderer* r : opaque) DrawMesh(f, r, stats);
+        for (ModelRenderer* r : models)
+            if (cam->DrawsLayer(r->gameObject->layer)) DrawModel(f, r, stats);
 
         for (SpriteRenderer* s : sprites)
             if (s->sprite && cam->DrawsLayer(s->gameObject->layer))

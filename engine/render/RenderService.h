@@ -21,7 +21,8 @@ public:
     struct Stats {
         int cameras = 0;
         int drawCalls = 0;
-        int meshes = 0;
+        int meshes = 0;  // mesh renderers and model parts
+        int models = 0;
         int sprites = 0;
         int texts = 0;
         int particles = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Model.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneDump.h"
@@ -28,6 +29,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     // Content caches belong to the content root; each harness starts clean.
     SceneLoader::ClearCache();
     Texture::ClearCache();
+    Model::ClearCache();
     Platform::SetDataPath(temp_ + "/data");
     Platform::SetDeviceLanguage(options_.deviceLanguage);
     Platform::SetReachability(options_.online ? NetworkReachability::ReachableViaLocalAreaNetwork
