@@ -43,7 +43,8 @@ void DrawText(const Rect& r, const std::string& text, const GUIStyle& style) {
     pos.x = std::floor(pos.x);
     pos.y = std::floor(pos.y);
     ImVec4 clip(r.x, r.y, r.x + r.width, r.y + r.height);
-    dl->AddText(font, size, pos, ToU32(style.textColor), text.c_str(), text.c_str() + text.size(), wrap, &clip);
+    dl->AddText(font, size, pos, ToU32(style.textColor), text.c_str(), text.c_str() + text.size(), wrap,
+                style.clip ? &clip : nullptr);
 }
 
 // Screen rectangle of a rect given in the coordinates of the window being drawn.

@@ -26,6 +26,7 @@ struct GUIStyle {
     Color textColor = Color::White();
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wordWrap = true;
+    bool clip = true;  // false lets text run past its rect (overlays sized by screen fractions)
 };
 
 class GUI {

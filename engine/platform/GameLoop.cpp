@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DevOptions.h"
 #include "engine/platform/Platform.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Runtime.h"
@@ -28,7 +29,8 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: galleys [--headless] [--frames N] [--scene NAME] [--size WxH] [--store FILE]\n"
                  "               [--data DIR] [--content DIR] [--device-language NAME] [--offline]\n"
-                 "               [--seed N] [--script FILE] [--screenshot FILE] [--dump FILE] [--log FILE]\n");
+                 "               [--seed N] [--script FILE] [--screenshot FILE] [--dump FILE] [--log FILE]\n"
+                 "               [--fps]\n");
 }
 
 std::filesystem::path FindContentRoot(const char* argv0) {
@@ -70,6 +72,7 @@ std::optional<RunOptions> ParseCommandLine(int argc, char** argv) {
         try {
             if (a == "--headless") o.headless = true;
             else if (a == "--offline") o.offline = true;
+            else if (a == "--fps") o.fps = true;
             else if (a == "--frames") { if (!take()) return std::nullopt; o.frames = std::stol(v); }
             else if (a == "--scene") { if (!take()) return std::nullopt; o.scene = v; }
             else if (a == "--size") {
@@ -119,6 +122,7 @@ void PrepareRun(const RunOptions& o) {
     PersistentStore::Open(store);
     Screen::width = o.width;
     Screen::height = o.height;
+    DevOptions::frameTimeOverlay = o.fps;
 }
 
 int RunGame(const RunOptions& o) {

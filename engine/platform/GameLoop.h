@@ -25,6 +25,7 @@ struct RunOptions {
     std::string screenshotPath;
     std::string dumpPath;
     std::string logPath;
+    bool fps = false;  // the frame-time overlay from the start (F3 toggles it in a window)
 };
 
 // Parses the command line; prints usage and returns nothing on bad arguments.
