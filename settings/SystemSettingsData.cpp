@@ -73,11 +73,13 @@ void SystemSettingsData::Start() {
 }
 
 void SystemSettingsData::ResetAll() {
+    // The rewarded-video allowance survives exactly: a key that was never set stays unset.
+    const bool hadAdtimes = PersistentStore::HasKey("adtimes"), hadAdTime = PersistentStore::HasKey("adTime");
     const int adtimes = PersistentStore::GetInt("adtimes");
     const std::string adTime = PersistentStore::GetString("adTime");
     PersistentStore::DeleteAll();
-    PersistentStore::SetInt("adtimes", adtimes);
-    PersistentStore::SetString("adTime", adTime);
+    if (hadAdtimes) PersistentStore::SetInt("adtimes", adtimes);
+    if (hadAdTime) PersistentStore::SetString("adTime", adTime);
 
     FirstTimeStartApp::WriteFirstStartValues();
     PersistentStore::SetFloat("audioVolume", 0.5f);

@@ -70,7 +70,7 @@ TEST(SettingsPanelTest, ResetKeepsOnlyTheVideoAllowanceAndWritesTheStartValues) 
         PersistentStore::SetString("prefab2", "goEgyptTriera1");
         PersistentStore::SetString("goHeliopolisEnemy1", "dead");
         PersistentStore::SetInt("adtimes", 2);
-        PersistentStore::SetString("adTime", "2026-12-24 01:00:00");
+        if (*mute) PersistentStore::SetString("adTime", "2026-12-24 01:00:00");  // else never set
         PersistentStore::SetFloat("audioVolume", 0.8f);
         PersistentStore::SetFloat("1MainCameraPosX", -5.0f);
         if (*mute) PersistentStore::SetString("audioMute", mute);
@@ -80,7 +80,7 @@ TEST(SettingsPanelTest, ResetKeepsOnlyTheVideoAllowanceAndWritesTheStartValues) 
         ASSERT_TRUE(h.Click(P(kPanel, "btnReset")));
 
         // A muted player's "audioMute" goes; an empty one is stored from the toggle again.
-        EXPECT_EQ(Entries(), std::string("adTime|string|2026-12-24 01:00:00\nadtimes|int|2\n") +
+        EXPECT_EQ(Entries(), std::string(*mute ? "adTime|string|2026-12-24 01:00:00\n" : "") + "adtimes|int|2\n" +
                                  (*mute ? "" : "audioMute|string|false\n") +
                                  "audioVolume|float|0.5\ngold|int|0\nlangfile|string|english\n"
                                  "language|string|English\nlevel|int|0\nprefab1|string|goEgyptBoat1\n"
