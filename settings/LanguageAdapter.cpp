@@ -62,6 +62,5 @@ void LanguageAdapter::LoadLanguage() {
         }
         if (engine::Text* caption = ChildText(GO, "btn/Text")) caption->SetText(s_text);
     }
-    engine::GameObject* view = gameObject;
-    if (auto* scroll = view->GetComponent<engine::ScrollRect>()) scroll->SetVerticalNormalizedPosition(1.0f);
+    if (auto* scroll = gameObject->GetComponent<engine::ScrollRect>()) scroll->SetVerticalNormalizedPosition(1.0f);
 }
