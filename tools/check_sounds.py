@@ -8,7 +8,8 @@ sound in every second (no silent gap), and a loop point without a click: the
 wave runs on from the last sample to the first without a kink sharper than
 the music's own around it, and the level at the end matches the start.
 Effects (sound/Effects): Ogg Vorbis, under 4 seconds, heard within 30 ms.
-Every sound table entry names a file that exists. Exits 1 with one line per
+Every sound table entry names a file that exists, and every music id the city,
+battle and arena lists hand over is in its table. Exits 1 with one line per
 fault.
 """
 import array
@@ -22,6 +23,10 @@ MUSIC_DIRS = ['sound/Map', 'sound/City', 'sound/Battle']
 TABLES = [('XML_Store/XML_sound/sound_city.xml', 'name', 'sound/City'),
           ('XML_Store/XML_sound/sound_battle_background.xml', 'name', 'sound/Battle'),
           ('XML_Store/XML_sound/sound_effects.xml', 'sound', 'sound/Effects')]
+# Lists that hand music ids over, their attribute and the table that must know the ids.
+USERS = [('XML_Store/XML_city/citylist.xml', 'sound_city', TABLES[0][0]),
+         ('XML_Store/XML_enemy/BattleScene/battlelist.xml', 'sound_battle', TABLES[1][0]),
+         ('XML_Store/XML_enemy/ArenaScene/arenalist.xml', 'sound_arena', TABLES[1][0])]
 
 
 def decode(path):
@@ -102,6 +107,13 @@ def main():
         for name in re.findall(r'<sound [^>]*\b%s="([^"]*)"' % attr, text):
             if not os.path.exists(os.path.join(content, folder, name + '.ogg')):
                 faults.append('%s names "%s", which is not in %s' % (table, name, folder))
+    # Every music id the lists hand over has a track.
+    ids = {t: set(re.findall(r'<sound [^>]*\bid="([^"]*)"', open(os.path.join(content, t), encoding='utf-8').read()))
+           for t, _, _ in TABLES}
+    for lst, attr, table in USERS:
+        text = open(os.path.join(content, lst), encoding='utf-8').read()
+        for music_id in sorted(set(re.findall(r'\b%s="([^"]*)"' % attr, text)) - ids[table]):
+            faults.append('%s hands over music id "%s", which %s has not' % (lst, music_id, table))
     for f in faults:
         print('FAULT', f)
     print('%d sounds checked, %d faults' % (count, len(faults)))

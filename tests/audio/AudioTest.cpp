@@ -346,9 +346,9 @@ TEST_F(AudioTest, TheGameSoundsAreThere) {
         const char* path;
         float minLength, maxLength;
     } cases[] = {
-        {"sound/Map/EgyptNile", 60, 180},        {"sound/City/NileHarbour", 60, 180},
-        {"sound/City/DeltaReeds", 60, 180},      {"sound/City/SeaGate", 60, 180},
-        {"sound/City/EuphratesQuay", 60, 180},   {"sound/Battle/WarDrums", 60, 180},
+        {"sound/Map/EgyptNile", 60, 180},        {"sound/City/Heliopolis", 60, 180},
+        {"sound/City/Memphis", 60, 180},         {"sound/City/Babylon", 60, 180},
+        {"sound/City/Nineveh", 60, 180},         {"sound/Battle/WarDrums", 60, 180},
         {"sound/Battle/RamSpeed", 60, 180},      {"sound/Battle/BronzeHorns", 60, 180},
         {"sound/Battle/StormOars", 60, 180},     {"sound/Battle/CorsairChase", 60, 180},
         {"sound/Effects/BallistaShot", 0.1f, 3}, {"sound/Effects/CatapultShot", 0.1f, 3},

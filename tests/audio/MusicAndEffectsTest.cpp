@@ -205,7 +205,7 @@ TEST_F(MusicTest, TheGameScenesPlayTheirCommittedTracks) {
         const char* track;
     } cases[] = {
         {"1_StrategicMap", "", "", "SystemManager", "sound/Map/EgyptNile"},
-        {"2_SceneCity", "sound_city", "euphrates", "SystemManager", "sound/City/EuphratesQuay"},
+        {"2_SceneCity", "sound_city", "uruk", "SystemManager", "sound/City/Uruk"},
         {"3_BattleScene", "sound_battle", "2", "BackgroundMusic", "sound/Battle/BronzeHorns"},
         {"4_ArenaScene", "sound_arena", "4", "BackgroundMusic", "sound/Battle/CorsairChase"},
         {"5_CorsairScene", "", "", "BackgroundMusic", ""},
