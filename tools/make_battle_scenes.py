@@ -111,6 +111,8 @@ def scene(name, cfg):
              "cullingMask": ["Minimap"]},
             {"type": "RadarCamera"}]},
         {"template": "BattleScene/CanvasUISceneBattle"},
+        # The battle's music, chosen from the store by the scene's kind.
+        {"name": "BackgroundMusic", "components": [{"type": "PlayAudio"}]},
     ]
     if cfg["sea"]:
         # The lane battle's sea is part of the scene; the other two make theirs when they set up.

@@ -1,417 +1,135 @@
 #!/usr/bin/env python3
-"""Synthesizes the game's placeholder music loops and sound effects as WAV.
+"""Makes all of the game's sound content: the music and the effects.
 
-Only the standard library is used (wave, math, random). Every sound is made
-from a fixed seed, so running the tool again writes the same bytes.
+    tools/make_sounds.py [--only NAME] [CONTENT_DIR]    (default: content/ beside tools/)
 
-    tools/make_sounds.py [CONTENT_DIR]     (default: content/ beside tools/)
+Music: every piece of tools/sound/compose.py is written as a MIDI file,
+rendered with FluidSynth and a General MIDI sound font, made into one
+seamless round of its loop, normalized and encoded to Ogg Vorbis. Effects: the sounds
+of tools/sound/effects.py are synthesized and encoded the same way, in mono.
 
-Music loops wrap around: a note that rings past the end of a loop continues at
-its start, and the noise beds are cross-faded, so the loops repeat without a
-click.
+The tool installs what it needs from Debian when it is missing (listed in
+CONTENT_PACKAGES); the game's build and tests need none of it.
 """
-import math
+import array
 import os
-import random
-import struct
+import shutil
+import subprocess
 import sys
+import tempfile
 import wave
 
-RATE = 22050
-TAU = 2.0 * math.pi
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, 'sound'))
+
+import compose  # noqa: E402
+import effects  # noqa: E402
+
+CONTENT_PACKAGES = ['fluidsynth', 'fluid-soundfont-gm', 'vorbis-tools', 'sox']
+SOUND_FONT = '/usr/share/sounds/sf2/FluidR3_GM.sf2'
+RATE = 44100
+MUSIC_QUALITY = '1'    # oggenc -q: about 80 kbit/s in stereo
+EFFECT_QUALITY = '3'
+TAIL_SECONDS = 6.0   # longest ring of a note and the reverb after the round ends
 
 
-# --- building blocks -------------------------------------------------------
-
-class Buffer:
-    """Mono float samples. A looping buffer wraps writes past its end."""
-
-    def __init__(self, seconds, loop=False):
-        self.n = int(round(seconds * RATE))
-        self.s = [0.0] * self.n
-        self.loop = loop
-
-    def add(self, start, samples, gain=1.0):
-        i0 = int(round(start * RATE))
-        n = self.n
-        s = self.s
-        for k, v in enumerate(samples):
-            i = i0 + k
-            if self.loop:
-                i %= n
-            elif i >= n:
-                break
-            s[i] += v * gain
-
-    def normalize(self, peak):
-        m = max(abs(v) for v in self.s) or 1.0
-        g = peak / m
-        self.s = [v * g for v in self.s]
-
-    def fade_out(self, seconds):
-        k = int(seconds * RATE)
-        for i in range(max(0, self.n - k), self.n):
-            self.s[i] *= (self.n - i) / k
+def ensure_packages():
+    missing = [p for p in CONTENT_PACKAGES
+               if subprocess.run(['dpkg-query', '-W', '-f=${Status}', p], capture_output=True,
+                                 text=True).stdout.find('install ok installed') < 0]
+    if not missing:
+        return
+    print('installing', ' '.join(missing))
+    sudo = [] if os.geteuid() == 0 else ['sudo']
+    subprocess.run(sudo + ['apt-get', 'update', '-q'], check=True)
+    subprocess.run(sudo + ['apt-get', 'install', '-y', '-q', '--no-install-recommends'] + missing, check=True,
+                   env=dict(os.environ, DEBIAN_FRONTEND='noninteractive'))
 
 
-def note(name):
-    """'D4', 'Eb4', 'F#3' -> frequency in Hz (equal temperament, A4 = 440)."""
-    steps = {'C': -9, 'D': -7, 'E': -5, 'F': -4, 'G': -2, 'A': 0, 'B': 2}
-    semis = steps[name[0]]
-    rest = name[1:]
-    while rest and rest[0] in '#b':
-        semis += 1 if rest[0] == '#' else -1
-        rest = rest[1:]
-    octave = int(rest)
-    return 440.0 * 2.0 ** ((semis + 12 * (octave - 4)) / 12.0)
+def run(*cmd):
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 
-def pluck(freq, seconds, rng, brightness=0.5, decay=0.996):
-    """Karplus-Strong string: a soft oud or harp tone."""
-    period = max(2, int(round(RATE / freq)))
-    line = [rng.uniform(-1, 1) for _ in range(period)]
-    # A softer excitation for a rounder tone.
-    for _ in range(int((1 - brightness) * 4)):
-        line = [(line[i] + line[i - 1]) * 0.5 for i in range(period)]
-    out = []
-    n = int(seconds * RATE)
-    idx = 0
-    for k in range(n):
-        a = line[idx]
-        b = line[(idx + 1) % period]
-        line[idx] = (a + b) * 0.5 * decay
-        out.append(a)
-        idx = (idx + 1) % period
-    attack = int(0.004 * RATE)
-    for k in range(min(attack, n)):
-        out[k] *= k / attack
-    tail = int(0.05 * RATE)
-    for k in range(max(0, n - tail), n):
-        out[k] *= (n - k) / tail
-    return out
+def render_piece(piece, out, work):
+    """One round of the piece, its ringing tail folded back onto its start.
+
+    Voices and reverb add up linearly, so the tail laid over the start is what
+    the start sounds like when the round before it has just ended: the file
+    loops without a seam, and the round is rendered in one go, so no note
+    shifts against another.
+    """
+    song, loop_beats, _ = compose.compose(piece, rounds=1)
+    mid = os.path.join(work, 'piece.mid')
+    song.write(mid, loop_beats + TAIL_SECONDS * piece.bpm / 60.0)
+    raw = os.path.join(work, 'render.wav')
+    run('fluidsynth', '-ni', '-q', '-g', '0.5', '-r', str(RATE), '-F', raw, SOUND_FONT, mid)
+    with wave.open(raw, 'rb') as w:
+        channels = w.getnchannels()
+        samples = array.array('h', w.readframes(w.getnframes()))
+    if sys.byteorder == 'big':
+        samples.byteswap()
+    loop = int(round(loop_beats * 60.0 / piece.bpm * RATE)) * channels
+    folded = array.array('d', samples[:loop])
+    if len(folded) < loop:
+        folded.extend([0.0] * (loop - len(folded)))
+    for i in range(loop, len(samples)):
+        folded[(i - loop) % loop] += samples[i]
+    gain = 0.84 * 32767 / max(1.0, max(abs(v) for v in folded))  # about -1.5 dBFS at the peak
+    cut = os.path.join(work, 'loop.wav')
+    with wave.open(cut, 'wb') as w:
+        w.setnchannels(channels)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        pcm = array.array('h', (int(round(v * gain)) for v in folded))
+        if sys.byteorder == 'big':
+            pcm.byteswap()
+        w.writeframes(pcm.tobytes())
+    run('oggenc', '-Q', '-q', MUSIC_QUALITY, '-o', out, cut)
 
 
-def tone(freq, seconds, attack=0.01, release=0.1, harmonics=((1, 1.0),), vibrato=0.0, vib_rate=5.0,
-         glide_to=None):
-    """Additive tone with a linear attack and release, optional vibrato and glide."""
-    n = int(seconds * RATE)
-    out = []
-    phase = 0.0
-    a = max(1, int(attack * RATE))
-    r = max(1, int(release * RATE))
-    for k in range(n):
-        t = k / RATE
-        f = freq if glide_to is None else freq + (glide_to - freq) * (k / n)
-        if vibrato:
-            f *= 1.0 + vibrato * math.sin(TAU * vib_rate * t)
-        phase += TAU * f / RATE
-        v = 0.0
-        for h, g in harmonics:
-            v += g * math.sin(phase * h)
-        env = 1.0
-        if k < a:
-            env = k / a
-        if k > n - r:
-            env = min(env, (n - k) / r)
-        out.append(v * env)
-    return out
-
-
-def drum(freq_start, freq_end, seconds, decay, noise=0.0, rng=None, noise_decay=0.02):
-    """A membrane: a sine whose pitch drops, with an optional noisy skin slap."""
-    n = int(seconds * RATE)
-    out = []
-    phase = 0.0
-    for k in range(n):
-        t = k / RATE
-        f = freq_end + (freq_start - freq_end) * math.exp(-t / 0.03)
-        phase += TAU * f / RATE
-        v = math.sin(phase) * math.exp(-t / decay)
-        if noise and rng:
-            v += noise * rng.uniform(-1, 1) * math.exp(-t / noise_decay)
-        out.append(v)
-    return out
-
-
-class Biquad:
-    """RBJ cookbook filter (low-pass or band-pass)."""
-
-    def __init__(self, kind, freq, q=0.707):
-        self.set(kind, freq, q)
-        self.x1 = self.x2 = self.y1 = self.y2 = 0.0
-
-    def set(self, kind, freq, q=0.707):
-        freq = min(max(freq, 20.0), RATE * 0.45)
-        w = TAU * freq / RATE
-        alpha = math.sin(w) / (2 * q)
-        c = math.cos(w)
-        if kind == 'low':
-            b0, b1, b2 = (1 - c) / 2, 1 - c, (1 - c) / 2
-        elif kind == 'high':
-            b0, b1, b2 = (1 + c) / 2, -(1 + c), (1 + c) / 2
-        else:  # band-pass, 0 dB peak
-            b0, b1, b2 = alpha, 0.0, -alpha
-        a0, a1, a2 = 1 + alpha, -2 * c, 1 - alpha
-        self.b0, self.b1, self.b2 = b0 / a0, b1 / a0, b2 / a0
-        self.a1, self.a2 = a1 / a0, a2 / a0
-
-    def __call__(self, x):
-        y = self.b0 * x + self.b1 * self.x1 + self.b2 * self.x2 - self.a1 * self.y1 - self.a2 * self.y2
-        self.x2, self.x1 = self.x1, x
-        self.y2, self.y1 = self.y1, y
-        return y
-
-
-def filtered_noise(seconds, rng, kind, freq, q=0.707, env=None, sweep=None):
-    """Noise through a biquad; env(t) shapes the level, sweep(t) moves the cut-off."""
-    n = int(seconds * RATE)
-    f = Biquad(kind, freq, q)
-    out = []
-    for k in range(n):
-        t = k / RATE
-        if sweep and k % 32 == 0:
-            f.set(kind, sweep(t), q)
-        v = f(rng.uniform(-1, 1))
-        out.append(v * (env(t) if env else 1.0))
-    return out
-
-
-def noise_bed(buf, rng, kind, freq, gain, env, q=0.707):
-    """A continuous bed for a loop, cross-faded over its seam."""
-    fade = int(0.5 * RATE)
-    total = (buf.n + fade) / RATE
-    s = filtered_noise(total, rng, kind, freq, q)
-    n = buf.n
-    for i in range(n):
-        v = s[i]
-        if i < fade:
-            w = i / fade
-            v = v * math.sqrt(w) + s[n + i] * math.sqrt(1 - w)
-        buf.s[i] += v * gain * env(i / RATE)
-
-
-def bubbles(buf, rng, start, end, count, gain):
-    for _ in range(count):
-        t = rng.uniform(start, end)
-        f0 = rng.uniform(350, 700)
-        d = rng.uniform(0.03, 0.07)
-        buf.add(t, tone(f0, d, attack=0.003, release=0.02, glide_to=f0 * rng.uniform(1.6, 2.2)),
-                gain * rng.uniform(0.4, 1.0))
-
-
-def write(buf, path):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
+def write_wav(buf, path):
     frames = bytearray()
     for v in buf.s:
-        frames += struct.pack('<h', int(max(-1.0, min(1.0, v)) * 32767))
+        frames += int(max(-1.0, min(1.0, v)) * 32767).to_bytes(2, 'little', signed=True)
     with wave.open(path, 'wb') as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(effects.RATE)
         w.writeframes(bytes(frames))
 
 
-# --- music loops -------------------------------------------------------------
-
-def egypt_nile():
-    """The strategic map: a calm oud phrase in D hijaz over a drone and the river."""
-    rng = random.Random(11)
-    beat = 0.6  # 100 beats a minute
-    buf = Buffer(16 * beat, loop=True)
-    length = buf.n / RATE
-    # Drone frequencies fit a whole number of cycles into the loop.
-    for f, g in ((705 / length, 0.16), (1056 / length, 0.09)):
-        buf.add(0, tone(f, length, attack=0, release=0, harmonics=((1, 1.0), (2, 0.25), (3, 0.08))), g)
-    noise_bed(buf, rng, 'low', 500, 0.08, lambda t: 0.6 + 0.4 * math.cos(TAU * t / (length / 2)))
-    phrase = [  # (beat, note, beats it rings)
-        (0, 'D4', 2), (1, 'Eb4', 1), (1.5, 'F#4', 1), (2, 'G4', 2), (3, 'A4', 3),
-        (4.5, 'G4', 1), (5, 'F#4', 1), (5.5, 'Eb4', 1), (6, 'D4', 3),
-        (8, 'A4', 2), (9, 'Bb4', 1), (9.5, 'A4', 1), (10, 'G4', 2), (11, 'F#4', 2),
-        (12, 'G4', 1), (12.5, 'F#4', 1), (13, 'Eb4', 2), (14, 'D4', 4),
-    ]
-    for b, name, ring in phrase:
-        s = pluck(note(name), ring * beat + 0.6, rng, brightness=0.6, decay=0.997)
-        buf.add(b * beat, s, 0.45)
-        buf.add(b * beat + 0.3, s, 0.12)  # a soft echo off the water
-    for bar in range(4):
-        t = bar * 4 * beat
-        buf.add(t, drum(140, 75, 0.5, 0.18), 0.35)
-        buf.add(t + 2 * beat, drum(140, 75, 0.5, 0.15), 0.25)
-        buf.add(t + 3 * beat, filtered_noise(0.06, rng, 'band', 2500, 2.0, env=lambda t: math.exp(-t / 0.015)), 0.12)
-    buf.normalize(0.6)
-    return buf
-
-
-def harbour():
-    """A city: a lute arpeggio in D minor, waves against the quay and far gulls."""
-    rng = random.Random(23)
-    beat = 0.5
-    buf = Buffer(16 * beat, loop=True)
-    length = buf.n / RATE
-    noise_bed(buf, rng, 'low', 700, 0.14,
-              lambda t: 0.35 + 0.65 * (0.5 - 0.5 * math.cos(TAU * t / (length / 2))) ** 2)
-    chords = [('D3', 'A3', 'D4', 'F4'), ('C3', 'G3', 'C4', 'E4'), ('Bb2', 'F3', 'Bb3', 'D4'), ('C3', 'G3', 'C4', 'E4')]
-    for bar, chord in enumerate(chords):
-        t0 = bar * 4 * beat
-        buf.add(t0, pluck(note(chord[0]), 2.2, rng, brightness=0.3, decay=0.998), 0.4)
-        order = [1, 2, 3, 2, 1, 2, 3, 2]
-        for i, k in enumerate(order):
-            buf.add(t0 + i * beat / 2, pluck(note(chord[k]), 1.0, rng, brightness=0.55, decay=0.996), 0.28)
-    melody = [(0, 'A4', 1.5), (1.5, 'F4', 0.5), (2, 'E4', 2), (4, 'G4', 1.5), (5.5, 'E4', 0.5), (6, 'C4', 2),
-              (8, 'D4', 1), (9, 'F4', 1), (10, 'Bb4', 2), (12, 'A4', 1), (13, 'G4', 1), (14, 'E4', 2)]
-    for b, name, ring in melody:
-        buf.add(b * beat, tone(note(name), ring * beat + 0.2, attack=0.04, release=0.25,
-                               harmonics=((1, 1.0), (2, 0.3), (3, 0.1)), vibrato=0.004), 0.1)
-    for t in (1.3, 5.6):
-        for k, d in enumerate((0.16, 0.12)):
-            buf.add(t + k * 0.22, tone(1900, d, attack=0.01, release=0.06, glide_to=1300, vibrato=0.02,
-                                       vib_rate=28), 0.035)
-    buf.normalize(0.6)
-    return buf
-
-
-def battle_drums():
-    """A lane battle: war drums in a driving pattern over a low drone."""
-    rng = random.Random(37)
-    beat = 0.5  # 120 beats a minute, two bars
-    buf = Buffer(8 * beat, loop=True)
-    length = buf.n / RATE
-    buf.add(0, tone(587 / length, length,
-                    attack=0, release=0, harmonics=((1, 1.0), (2, 0.4), (3, 0.2))), 0.08)
-    big = [0, 1.5, 2, 3, 4, 5.5, 6, 6.5, 7, 7.5]
-    for b in big:
-        loud = 1.0 if b in (0, 4) else 0.7
-        buf.add(b * beat, drum(110, 52, 0.9, 0.28, noise=0.25, rng=rng), 0.6 * loud)
-    for i in range(16):
-        if i % 2 == 1:
-            buf.add(i * beat / 2, drum(420, 260, 0.15, 0.05, noise=0.4, rng=rng, noise_decay=0.01), 0.18)
-    buf.add(7 * beat, filtered_noise(0.4, rng, 'band', 3500, 1.5, env=lambda t: math.exp(-t / 0.12)), 0.1)
-    buf.normalize(0.7)
-    return buf
-
-
-def battle_horns():
-    """Arena and corsairs: drums with a horn call in D."""
-    rng = random.Random(41)
-    beat = 0.5
-    buf = Buffer(12 * beat, loop=True)
-    for b in range(12):
-        buf.add(b * beat, drum(100, 50, 0.8, 0.22 if b % 3 == 0 else 0.14, noise=0.2, rng=rng),
-                0.55 if b % 3 == 0 else 0.3)
-    horn = ((1, 1.0), (2, 0.6), (3, 0.4), (4, 0.2), (5, 0.1))
-    calls = [(0, 'D3', 1.5), (1.5, 'A3', 0.5), (2, 'D4', 2), (6, 'C4', 1), (7, 'A3', 1), (8, 'F3', 1),
-             (9, 'D3', 3)]
-    for b, name, d in calls:
-        buf.add(b * beat, tone(note(name), d * beat + 0.15, attack=0.06, release=0.15, harmonics=horn,
-                               vibrato=0.006, vib_rate=4.5), 0.16)
-    buf.normalize(0.7)
-    return buf
-
-
-# --- effects -----------------------------------------------------------------
-
-def ballista_shot():
-    rng = random.Random(53)
-    buf = Buffer(0.8)
-    buf.add(0, pluck(98, 0.5, rng, brightness=0.9, decay=0.985), 0.8)
-    buf.add(0, filtered_noise(0.03, rng, 'band', 1800, 1.0, env=lambda t: math.exp(-t / 0.006)), 0.8)
-    buf.add(0.02, filtered_noise(0.6, rng, 'band', 900, 1.2, env=lambda t: math.sin(math.pi * t / 0.6) ** 2,
-                                 sweep=lambda t: 1400 - 900 * t), 0.5)
-    buf.normalize(0.9)
-    buf.fade_out(0.05)
-    return buf
-
-
-def catapult_shot():
-    rng = random.Random(59)
-    buf = Buffer(1.1)
-    buf.add(0, tone(180, 0.16, attack=0.01, release=0.05, harmonics=((1, 1.0), (2, 0.5), (3, 0.3), (5, 0.2)),
-                    vibrato=0.05, vib_rate=30, glide_to=120), 0.25)
-    buf.add(0.12, drum(90, 40, 0.5, 0.15, noise=0.4, rng=rng), 0.9)
-    buf.add(0.16, filtered_noise(0.9, rng, 'band', 500, 1.0, env=lambda t: math.sin(math.pi * t / 0.9) ** 2,
-                                 sweep=lambda t: 800 - 500 * t), 0.5)
-    buf.normalize(0.9)
-    buf.fade_out(0.05)
-    return buf
-
-
-def hit_wood():
-    rng = random.Random(61)
-    buf = Buffer(0.55)
-    buf.add(0, filtered_noise(0.05, rng, 'band', 1500, 0.8, env=lambda t: math.exp(-t / 0.01)), 1.0)
-    for f, d, g in ((180, 0.2, 0.6), (410, 0.12, 0.4), (730, 0.08, 0.3)):
-        buf.add(0, [v * math.exp(-k / RATE / d) for k, v in enumerate(tone(f, 0.4, attack=0.001, release=0.01))], g)
-    for _ in range(14):
-        t = rng.uniform(0.02, 0.35)
-        buf.add(t, filtered_noise(0.008, rng, 'band', rng.uniform(2000, 4000), 1.5), 0.25 * math.exp(-t / 0.15))
-    buf.normalize(0.9)
-    buf.fade_out(0.05)
-    return buf
-
-
-def splash():
-    rng = random.Random(67)
-    buf = Buffer(1.2)
-    buf.add(0, filtered_noise(1.0, rng, 'low', 4000,
-                              env=lambda t: min(1.0, t / 0.01) * math.exp(-t / 0.25),
-                              sweep=lambda t: 600 + 3400 * math.exp(-t / 0.15)), 1.0)
-    bubbles(buf, rng, 0.15, 1.0, 14, 0.25)
-    buf.normalize(0.9)
-    buf.fade_out(0.1)
-    return buf
-
-
-def ship_sinking():
-    rng = random.Random(71)
-    buf = Buffer(3.2)
-    buf.add(0, filtered_noise(3.2, rng, 'low', 160, env=lambda t: math.sin(math.pi * t / 3.2)), 1.2)
-    for t, f, d in ((0.1, 85, 1.2), (1.3, 70, 1.4)):
-        groan = tone(f, d, attack=0.2, release=0.4, harmonics=((1, 1.0), (2, 0.6), (3, 0.4), (4, 0.25)),
-                     vibrato=0.03, vib_rate=7, glide_to=f * 0.8)
-        lp = Biquad('low', 500)
-        buf.add(t, [lp(v) for v in groan], 0.35)
-    bubbles(buf, rng, 0.4, 3.0, 40, 0.18)
-    buf.normalize(0.85)
-    buf.fade_out(0.4)
-    return buf
-
-
-def click():
-    rng = random.Random(73)
-    buf = Buffer(0.06)
-    buf.add(0, [v * math.exp(-k / RATE / 0.008) for k, v in enumerate(tone(1800, 0.06, attack=0.0005,
-                                                                              release=0.005))], 0.8)
-    buf.add(0, filtered_noise(0.004, rng, 'band', 4000, 1.0), 0.3)
-    buf.normalize(0.7)
-    return buf
-
-
-SOUNDS = {
-    'sound/Map/EgyptNile': egypt_nile,
-    'sound/City/Harbour': harbour,
-    'sound/Battle/BattleDrums': battle_drums,
-    'sound/Battle/BattleHorns': battle_horns,
-    'sound/Effects/BallistaShot': ballista_shot,
-    'sound/Effects/CatapultShot': catapult_shot,
-    'sound/Effects/HitWood': hit_wood,
-    'sound/Effects/Splash': splash,
-    'sound/Effects/ShipSinking': ship_sinking,
-    'sound/Effects/Click': click,
-}
-
-
 def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                                 '..', 'content')
+    args = sys.argv[1:]
+    only = None
+    if len(args) >= 2 and args[0] == '--only':
+        only, args = args[1], args[2:]
+    content = args[0] if args else os.path.join(HERE, '..', 'content')
+    ensure_packages()
     total = 0
-    for path, make in SOUNDS.items():
-        out = os.path.join(content, path + '.wav')
-        write(make(), out)
-        size = os.path.getsize(out)
-        total += size
-        print('%-32s %7.1f KB' % (path, size / 1024.0))
+    with tempfile.TemporaryDirectory() as work:
+        jobs = [(p.path, lambda out, p=p: render_piece(p, out, work)) for p in compose.PIECES]
+        for path, make in effects.EFFECTS.items():
+            def make_effect(out, make=make):
+                wav = os.path.join(work, 'effect.wav')
+                write_wav(make(), wav)
+                run('oggenc', '-Q', '-q', EFFECT_QUALITY, '-o', out, wav)
+            jobs.append((path, make_effect))
+        for path, make in jobs:
+            if only and os.path.basename(path) != only:
+                continue
+            out = os.path.join(content, path + '.ogg')
+            os.makedirs(os.path.dirname(out), exist_ok=True)
+            make(out)
+            stale = os.path.join(content, path + '.wav')
+            if os.path.exists(stale):
+                os.remove(stale)  # the clip loader would prefer the Ogg file anyway
+            size = os.path.getsize(out)
+            total += size
+            print('%-32s %8.1f KB' % (path, size / 1024.0))
     print('total %.1f KB' % (total / 1024.0))
 
 
 if __name__ == '__main__':
+    if not shutil.which('dpkg-query'):
+        sys.exit('make_sounds.py needs a Debian system (dpkg-query, apt-get)')
     main()

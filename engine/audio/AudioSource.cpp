@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -94,6 +96,14 @@ void AudioSource::HaltAll() {
     main_.active = false;
     for (auto& v : oneShots_) AudioSystem::Halt(v.channel);
     oneShots_.clear();
+}
+
+void AudioSource::DumpExtra(nlohmann::json& j) const {
+    nlohmann::json shots = nlohmann::json::array();
+    for (const auto& v : oneShots_)
+        if (v.active && v.clip) shots.push_back(v.clip->path());
+    j["audio"] = {{"clip", clip ? clip->path() : ""}, {"playing", isPlaying()}, {"mute", mute},
+                  {"volume", volume}, {"loop", loop}, {"oneShots", shots}};
 }
 
 REGISTER_COMPONENT(AudioSource);

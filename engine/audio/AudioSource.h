@@ -52,6 +52,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void Deserialize(const Settings& settings) override;
+    // "audio": the clip's resource path, whether it plays, mute, volume, loop,
+    // and the one-shots still sounding.
+    void DumpExtra(nlohmann::json& j) const override;
 
     // Every live source (the audio system walks them each frame).
     static const std::vector<AudioSource*>& All();

@@ -68,8 +68,12 @@ void Platform::SetReachability(NetworkReachability r) { P().reach = r; }
 
 void Platform::OpenURL(const std::string& url) {
     P().urls.push_back(url);
+    if (!P().opener) {
+        Log::Warning("cannot open " + url + ": this device has no opener for addresses");
+        return;
+    }
     Log::Info("open URL: " + url);
-    if (P().opener) P().opener(url);
+    P().opener(url);
 }
 
 const std::vector<std::string>& Platform::OpenedURLs() { return P().urls; }

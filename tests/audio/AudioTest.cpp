@@ -350,11 +350,15 @@ TEST_F(AudioTest, TheGameSoundsAreThere) {
         const char* path;
         float minLength, maxLength;
     } cases[] = {
-        {"sound/Map/EgyptNile", 4, 20},      {"sound/City/Harbour", 4, 20},
-        {"sound/Battle/BattleDrums", 2, 20}, {"sound/Battle/BattleHorns", 2, 20},
+        {"sound/Map/EgyptNile", 60, 180},        {"sound/City/Heliopolis", 60, 180},
+        {"sound/City/Memphis", 60, 180},         {"sound/City/Babylon", 60, 180},
+        {"sound/City/Nineveh", 60, 180},         {"sound/Battle/WarDrums", 60, 180},
+        {"sound/Battle/RamSpeed", 60, 180},      {"sound/Battle/BronzeHorns", 60, 180},
+        {"sound/Battle/StormOars", 60, 180},     {"sound/Battle/CorsairChase", 60, 180},
         {"sound/Effects/BallistaShot", 0.1f, 3}, {"sound/Effects/CatapultShot", 0.1f, 3},
-        {"sound/Effects/HitWood", 0.1f, 3},  {"sound/Effects/Splash", 0.1f, 3},
-        {"sound/Effects/ShipSinking", 0.5f, 6}, {"sound/Effects/Click", 0.01f, 0.5f},
+        {"sound/Effects/ScorpioShot", 0.1f, 3},  {"sound/Effects/HitWood", 0.1f, 3},
+        {"sound/Effects/Explosion", 0.5f, 3},    {"sound/Effects/Splash", 0.1f, 3},
+        {"sound/Effects/ShipSinking", 0.5f, 6},  {"sound/Effects/Click", 0.01f, 0.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -52,7 +52,8 @@ void ShowAll(GameHarness& h, std::initializer_list<const char*> panels) {
 
 TEST(CityMenuTest, EveryMenuButtonOpensItsPanelAndLocksTheMapUntilClosed) {
     const std::pair<const char*, std::vector<Row>> scenes[] = {
-        {"1_StrategicMap", {kPlayerData, kShipyard, kGoods, kGlobalMap, kMission, kSettings, kMoney}},
+        // Closing the settings loads the map again, so they come last.
+        {"1_StrategicMap", {kPlayerData, kShipyard, kGoods, kGlobalMap, kMission, kMoney, kSettings}},
         {"2_SceneCity", {kPlayerData, kShipyard, kGoods, kGlobalMap, kMission, kMoney}},
     };
     for (const auto& [scene, rows] : scenes) {

@@ -1,0 +1,81 @@
+#include "settings/AudioSettings.h"
+
+#include <cmath>
+
+#include "audio/PlayAudio.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+REGISTER_COMPONENT(AudioSettings);
+
+using engine::GameObject;
+using engine::Log;
+using engine::PersistentStore;
+
+namespace {
+template <class T> T* FindUI(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    T* t = go ? go->GetComponent<T>() : nullptr;
+    if (!t) Log::Error("AudioSettings: \"" + path + "\" is missing");
+    return t;
+}
+
+// The scene's music, muted and unmuted at once by the toggle.
+engine::AudioSource* Music() {
+    GameObject* go = GameObject::Find("SystemManager");
+    auto* music = go ? go->GetComponent<PlayAudio>() : nullptr;
+    return music ? music->audio : nullptr;
+}
+}  // namespace
+
+std::string AudioSettings::Percentage(float volume) {
+    // nearbyint rounds halves to even in the default rounding mode.
+    return std::to_string(static_cast<long>(std::nearbyint(static_cast<double>(volume) * 100.0))) + "%";
+}
+
+void AudioSettings::Awake() {
+    tglMuteAudio = FindUI<engine::Toggle>(std::string(kPanel) + "tglMuteAudio");
+    sldAudio = FindUI<engine::Slider>(std::string(kPanel) + "sldAudio");
+    tAudioVolume = FindUI<engine::Text>(std::string(kPanel) + "tAudioVolume");
+
+    s_audio_mute = PersistentStore::GetString("audioMute");
+    if (tglMuteAudio) tglMuteAudio->SetIsOnWithoutNotify(s_audio_mute == "true");
+
+    fAudioVolume = PersistentStore::GetFloat("audioVolume");
+    if (fAudioVolume == 0.0f) {
+        fAudioVolume = 0.5f;
+        PersistentStore::SetFloat("audioVolume", fAudioVolume);
+    }
+    ShowVolume(fAudioVolume);
+}
+
+void AudioSettings::Start() { StartUp(); }
+
+void AudioSettings::StartUp() {
+    if (tglMuteAudio) {
+        tglMuteAudio->onValueChanged.RemoveListener(toggleListener_);
+        toggleListener_ = tglMuteAudio->onValueChanged.AddListener([this](bool on) { OnToggleAudio(on); });
+        if (s_audio_mute.empty()) PersistentStore::SetString("audioMute", tglMuteAudio->isOn ? "true" : "false");
+    }
+    if (sldAudio) {
+        sldAudio->onValueChanged.RemoveListener(sliderListener_);
+        sliderListener_ = sldAudio->onValueChanged.AddListener([this](float v) { OnSlideAudio(v); });
+    }
+}
+
+void AudioSettings::ShowVolume(float volume) {
+    if (sldAudio) sldAudio->SetValueWithoutNotify(volume);
+    if (tAudioVolume) tAudioVolume->SetText(Percentage(volume));
+}
+
+void AudioSettings::OnToggleAudio(bool isOn) {
+    PersistentStore::SetString("audioMute", isOn ? "true" : "false");
+    if (engine::AudioSource* music = Music()) music->mute = isOn;
+}
+
+void AudioSettings::OnSlideAudio(float value) {
+    fAudioVolume = value;
+    if (tAudioVolume) tAudioVolume->SetText(Percentage(fAudioVolume));
+    PersistentStore::SetFloat("audioVolume", fAudioVolume);
+}

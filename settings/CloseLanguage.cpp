@@ -1,0 +1,22 @@
+#include "settings/CloseLanguage.h"
+
+#include "city/PanelSwitch.h"
+#include "engine/ui/Button.h"
+
+REGISTER_COMPONENT(CloseLanguage);
+
+void CloseLanguage::Start() {
+    CanvasLanguage = engine::GameObject::Find("CanvasLanguage");
+    engine::GameObject* go = engine::GameObject::Find("CanvasLanguage/Panel/Panel/btnClose");
+    btnClose = go ? go->GetComponent<engine::Button>() : nullptr;
+    if (!CanvasLanguage || !btnClose) {
+        engine::Log::Error("CloseLanguage: \"CanvasLanguage/Panel/Panel/btnClose\" is missing");
+        return;
+    }
+    btnClose->onClick.AddListener([this] { Close(); });
+}
+
+void CloseLanguage::Close() {
+    PanelSwitch::SetMapDragging(true);
+    PanelSwitch::Show(CanvasLanguage, false);
+}

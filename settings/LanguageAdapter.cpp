@@ -1,0 +1,66 @@
+#include "settings/LanguageAdapter.h"
+
+#include <charconv>
+
+#include "core/Localization.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+
+REGISTER_COMPONENT(LanguageAdapter);
+
+using engine::GameObject;
+using engine::Log;
+
+namespace {
+engine::Text* ChildText(GameObject* item, const std::string& path) {
+    engine::Transform* t = item->transform->Find(path);
+    auto* text = t ? t->gameObject->GetComponent<engine::Text>() : nullptr;
+    if (!text) Log::Error("LanguageAdapter: the list item has no text \"" + path + "\"");
+    return text;
+}
+}  // namespace
+
+std::optional<int> LanguageAdapter::ParseId(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+void LanguageAdapter::Start() {
+    currentScene = engine::SceneManager::ActiveSceneName();
+    s_langfile = engine::PersistentStore::GetString("langfile");
+    if (currentScene == "1_StrategicMap") LoadLanguage();
+}
+
+void LanguageAdapter::LoadLanguage() {
+    cv = GameObject::Find(kContent);
+    if (!cv) {
+        Log::Error(std::string("LanguageAdapter: the list content \"") + kContent + "\" is missing");
+        return;
+    }
+    engine::ElementScan reader(Localization::languageList);
+    while (reader.Next()) {
+        if (reader.IsEnd() || reader.Name() != "language") continue;
+        s_id = reader.Attr("id").value_or("");
+        s_name = reader.Attr("name").value_or("");
+        s_text = reader.Attr("text").value_or("");
+        std::optional<int> number = ParseId(s_id);
+        if (!number) {
+            // Such an entry could never be chosen: leave it out of the list.
+            Log::Warning("LanguageAdapter: language \"" + s_name + "\" has no decimal id (\"" + s_id + "\")");
+            continue;
+        }
+        GO = engine::Instantiate(kItemTemplate);
+        if (!GO) return;  // the template is missing: logged by the loader
+        GO->name = "ItemLang" + std::to_string(*number);
+        GO->transform->SetParent(cv->transform, false);
+        if (engine::Text* id = ChildText(GO, "t_id")) {
+            id->SetText(s_id);
+            id->enabled = false;
+        }
+        if (engine::Text* caption = ChildText(GO, "btn/Text")) caption->SetText(s_text);
+    }
+    if (auto* scroll = gameObject->GetComponent<engine::ScrollRect>()) scroll->SetVerticalNormalizedPosition(1.0f);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/Engine.h"
+
+// The language picker's list on the strategic map: one item per entry of the
+// language list, in file order, each captioned in its own language.
+class LanguageAdapter : public engine::Component {
+public:
+    static constexpr const char* kContent = "CanvasLanguage/Panel/Panel/ScrollView/Content";
+    static constexpr const char* kItemTemplate = "Canvas/CanvasLanguage/Prefab/ItemLang";
+
+    engine::GameObject* cv = nullptr;  // the list's content
+    engine::GameObject* GO = nullptr;  // the item just created
+    std::string s_id, s_name, s_text;  // the entry just read
+    std::string s_langfile;
+    std::string currentScene;
+
+    void Start() override;
+    void LoadLanguage();
+
+    // "07" -> 7; nothing when the text is not a decimal integer.
+    static std::optional<int> ParseId(const std::string& text);
+};

@@ -1,0 +1,119 @@
+#include "settings/SystemSettingsData.h"
+
+#include "city/PanelSwitch.h"
+#include "core/BuildSettings.h"
+#include "core/FirstTimeStartApp.h"
+#include "core/Localization.h"
+#include "core/PanelRefresh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "settings/AudioSettings.h"
+
+REGISTER_COMPONENT(SystemSettingsData);
+
+using engine::GameObject;
+using engine::Log;
+using engine::PersistentStore;
+
+namespace {
+template <class T> T* FindUI(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    T* t = go ? go->GetComponent<T>() : nullptr;
+    if (!t) Log::Error("SystemSettingsData: \"" + path + "\" is missing");
+    return t;
+}
+
+GameObject* FindObject(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    if (!go) Log::Error("SystemSettingsData: \"" + path + "\" is missing");
+    return go;
+}
+
+void Caption(engine::Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+}  // namespace
+
+std::string SystemSettingsData::ReviewAddress() { return std::string(kReviewAddress) + BuildSettings::StorePackageId; }
+
+std::string SystemSettingsData::LocalizeText(const std::string& name) { return loc_.Lookup(TextTables::UI, name); }
+
+void SystemSettingsData::Start() {
+    const std::string p = kPanel;
+    loc_.ReadLangfile();
+    s_langfile = loc_.langfile();
+    txtReset = FindUI<engine::Text>(p + "btnReset/Text");
+    txtReview = FindUI<engine::Text>(p + "btnReview/Text");
+    txtSelectLang = FindUI<engine::Text>(p + "btnSelectLang/Text");
+    txtAudio = FindUI<engine::Text>(p + "btnAudio/Text");
+    txtMuteAudio = FindUI<engine::Text>(p + "CanvasAudio/Panel/tglMuteAudio/Label");
+    txtDataDeleted = FindUI<engine::Text>(p + "CanvasResetAll/Panel/Message");
+    btnReset = FindUI<engine::Button>(p + "btnReset");
+    btnReview = FindUI<engine::Button>(p + "btnReview");
+    btnSelectLang = FindUI<engine::Button>(p + "btnSelectLang");
+    btnAudio = FindUI<engine::Button>(p + "btnAudio");
+    CanvasSelectLang = FindObject("CanvasLanguage");
+    CanvasAudio = FindObject(p + "CanvasAudio");
+    CanvasResetAll = FindObject(p + "CanvasResetAll");
+
+    if (btnReset) btnReset->onClick.AddListener([this] { ResetAll(); });
+    if (btnSelectLang) btnSelectLang->onClick.AddListener([this] { OpenLanguages(); });
+    if (btnReview) btnReview->onClick.AddListener([this] { OpenReview(); });
+    if (btnAudio) btnAudio->onClick.AddListener([this] { OpenAudio(); });
+    PanelSwitch::Show(CanvasSelectLang, false);
+    PanelSwitch::Show(CanvasAudio, false);
+
+    // A missing table abandons the rest here; the buttons already work.
+    Caption(txtReset, LocalizeText("ResetAll"));
+    Caption(txtReview, LocalizeText("Review"));
+    Caption(txtSelectLang, LocalizeText("SelectLang"));
+    Caption(txtAudio, LocalizeText("Audio"));
+    Caption(txtMuteAudio, LocalizeText("MuteAudio"));
+    Caption(txtDataDeleted, LocalizeText("DataDeleted"));
+}
+
+void SystemSettingsData::ResetAll() {
+    // The rewarded-video allowance survives exactly: a key that was never set stays unset.
+    const bool hadAdtimes = PersistentStore::HasKey("adtimes"), hadAdTime = PersistentStore::HasKey("adTime");
+    const int adtimes = PersistentStore::GetInt("adtimes");
+    const std::string adTime = PersistentStore::GetString("adTime");
+    PersistentStore::DeleteAll();
+    if (hadAdtimes) PersistentStore::SetInt("adtimes", adtimes);
+    if (hadAdTime) PersistentStore::SetString("adTime", adTime);
+
+    FirstTimeStartApp::WriteFirstStartValues();
+    PersistentStore::SetFloat("audioVolume", 0.5f);
+    i_prefab_id = PersistentStore::GetInt("prefab_id");
+    s_prefab1 = PersistentStore::GetString("prefab1");
+    s_prefab2 = PersistentStore::GetString("prefab2");
+    s_prefab3 = PersistentStore::GetString("prefab3");
+    i_gold = PersistentStore::GetInt("gold");
+    i_silver = PersistentStore::GetInt("silver");
+    i_level = PersistentStore::GetInt("level");
+    i_score = PersistentStore::GetInt("score");
+
+    if (auto* status = FindPanel<StatusPanel>("CanvasUI")) {
+        status->GetPlayerUIData();
+        status->SetScoreBar();
+    }
+    GameObject* manager = GameObject::Find("SystemManager");
+    if (auto* localization = manager ? manager->GetComponent<Localization>() : nullptr) localization->SelectLang();
+    if (auto* fleet = FindPanel<FleetList>("CanvasPlayerData/Panel/Panel/ScrollView")) fleet->RefreshFleet();
+    if (auto* goodsList = FindPanel<GoodsList>("CanvasGoods/Panel/Panel/ScrollView")) goodsList->RefreshGoods();
+    if (auto* audio = gameObject->GetComponent<AudioSettings>()) {
+        audio->StartUp();
+        // The slider shows the volume the reset stored, not the one it erased.
+        audio->fAudioVolume = PersistentStore::GetFloat("audioVolume");
+        audio->ShowVolume(audio->fAudioVolume);
+    }
+    PanelSwitch::Show(CanvasResetAll, true);
+}
+
+void SystemSettingsData::OpenLanguages() {
+    PanelSwitch::SetMapDragging(false);
+    PanelSwitch::Show(CanvasSelectLang, true);
+}
+
+void SystemSettingsData::OpenReview() { engine::Platform::OpenURL(ReviewAddress()); }
+
+void SystemSettingsData::OpenAudio() { PanelSwitch::Show(CanvasAudio, true); }
