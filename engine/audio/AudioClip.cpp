@@ -182,4 +182,10 @@ void ReleaseAllAudioChunks() {
     for (AudioClip* c : Live()) c->ReleaseChunk();
 }
 
+// Used by the audio system after a scene change.
+void ReleaseAudioChunksExcept(const std::set<Mix_Chunk*>& keep) {
+    for (AudioClip* c : Live())
+        if (c->loadedChunk() && !keep.count(c->loadedChunk())) c->ReleaseChunk();
+}
+
 }  // namespace engine

@@ -32,8 +32,10 @@ public:
 
     // The decoded samples for the open mixer device (nullptr when it fails).
     Mix_Chunk* chunk();
-    // Frees the decoded samples; the device is closing.
+    // Frees the decoded samples (the device is closing, or no channel plays them).
     void ReleaseChunk();
+    // The decoded samples if they are in memory, without decoding.
+    Mix_Chunk* loadedChunk() const { return chunk_; }
 
 private:
     AudioClip() = default;

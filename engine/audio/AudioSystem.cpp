@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -14,6 +15,7 @@
 namespace engine {
 
 void ReleaseAllAudioChunks();  // AudioClip.cpp
+void ReleaseAudioChunksExcept(const std::set<Mix_Chunk*>& keep);  // AudioClip.cpp
 
 namespace {
 AudioSystem* g_system = nullptr;
@@ -73,6 +75,19 @@ void AudioSystem::Halt(int channel) {
 void AudioSystem::AfterUpdate() {
     Advance(Time::unscaledDeltaTime);
     SyncDevice();
+    if (sceneChanged_) {
+        sceneChanged_ = false;
+        ReleaseIdleChunks();
+    }
+}
+
+void AudioSystem::ReleaseIdleChunks() {
+    if (!deviceOpen_) return;
+    std::set<Mix_Chunk*> playing;
+    for (int c = 0; c < kChannels; ++c)
+        if (Mix_Playing(c))
+            if (Mix_Chunk* chunk = Mix_GetChunk(c)) playing.insert(chunk);
+    ReleaseAudioChunksExcept(playing);
 }
 
 void AudioSystem::Advance(float dt) {

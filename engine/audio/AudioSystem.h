@@ -17,6 +17,7 @@ public:
     ~AudioSystem() override;
     const char* Name() const override { return "AudioSystem"; }
     void AfterUpdate() override;
+    void SceneUnloading(Scene& scene) override { sceneChanged_ = true; }
 
     static constexpr int kChannels = 32;
 
@@ -48,7 +49,13 @@ private:
     void Advance(float dt);
     void SyncDevice();
 
+    // Decoded music runs to tens of megabytes a piece: after a scene change the
+    // clips no channel plays any more give their samples back (decoded again
+    // when played).
+    void ReleaseIdleChunks();
+
     bool deviceOpen_ = false;
+    bool sceneChanged_ = false;
     bool reportedNoChannel_ = false;
     static inline int oneShots_ = 0;
 };

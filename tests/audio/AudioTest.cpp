@@ -298,6 +298,35 @@ TEST_F(AudioTest, TheMixerChannelsFollowTheSources) {
     }
 }
 
+// A scene change gives back the samples no channel plays any more; a clip
+// played again is decoded again.
+TEST_F(AudioTest, ASceneChangeFreesTheSamplesOfTheOldScene) {
+    struct Restore {
+        fs::path root = engine::Resources::ContentRoot();
+        ~Restore() {
+            engine::Resources::SetContentRoot(root);
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    } restore;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Resources::SetContentRoot(GALLEYS_TEST_FIXTURES "/audio");
+    engine::Runtime rt(false);
+    auto* audio = static_cast<AudioSystem*>(rt.AddService(std::make_unique<AudioSystem>(rt)));
+    if (!audio->deviceOpen()) GTEST_SKIP() << "the dummy sound driver is not available";
+    rt.LoadSceneNow("Music");
+    rt.StepFrame(1 / 60.0f);
+    AudioSource* music = engine::GameObject::Find("SystemManager")->GetComponent<AudioSource>();
+    std::shared_ptr<AudioClip> clip = music->clip;
+    ASSERT_TRUE(clip && clip->loadedChunk());
+    rt.LoadSceneNow("Quiet");
+    rt.StepFrame(1 / 60.0f);
+    EXPECT_EQ(clip->loadedChunk(), nullptr);
+    rt.LoadSceneNow("Music");
+    rt.StepFrame(1 / 60.0f);
+    EXPECT_NE(clip->loadedChunk(), nullptr);
+    EXPECT_EQ(AudioSystem::Playing().size(), 1u);
+}
+
 TEST_F(AudioTest, OggIsPreferredAndItsLengthComesFromTheLastPage) {
     char tmpl[] = "/tmp/galleys_audio_XXXXXX";
     fs::path dir = mkdtemp(tmpl);
