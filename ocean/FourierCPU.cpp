@@ -121,15 +121,22 @@ void FourierCPU::PrepareEvaluation(const uint32_t* phaseIndex, const float* cons
     const size_t n = static_cast<size_t>(m_size), F = 2 * n, S = static_cast<size_t>(m_evaluateStripe);
     m_streamIndex.assign(n * n, 0);
     for (auto& c : m_streamCoefficients) c.assign(4 * n * n, 0.0f);
+    // Columns go in bit-reversed order too, so the row sweep reads its rows
+    // in the order its first stage takes them.
     size_t at = 0;
     for (size_t c0 = 0; c0 < F; c0 += S)
         for (size_t r = 0; r < n; ++r) {
-            const size_t row = static_cast<size_t>(m_bitReverse[r]) * F + c0;
-            for (size_t i = 0; i < S / 2; ++i) m_streamIndex[at / 4 + i] = phaseIndex[row / 2 + i];
-            for (int f = 0; f < 3; ++f) {
-                float* out = m_streamCoefficients[f].data() + at;
-                std::copy(a[f] + row, a[f] + row + S, out);
-                std::copy(b[f] + row, b[f] + row + S, out + S);
+            const size_t row = static_cast<size_t>(m_bitReverse[r]) * n;
+            for (size_t i = 0; i < S / 2; ++i) {
+                const size_t point = row + static_cast<size_t>(m_bitReverse[c0 / 2 + i]);
+                m_streamIndex[at / 4 + i] = phaseIndex[point];
+                for (int f = 0; f < 3; ++f) {
+                    float* out = m_streamCoefficients[f].data() + at;
+                    out[2 * i] = a[f][2 * point];
+                    out[2 * i + 1] = a[f][2 * point + 1];
+                    out[S + 2 * i] = b[f][2 * point];
+                    out[S + 2 * i + 1] = b[f][2 * point + 1];
+                }
             }
             at += 2 * S;
         }

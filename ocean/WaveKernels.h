@@ -14,10 +14,11 @@ struct WaveFields {
     // The coefficients in the order the column sweep reads them: per stripe of
     // `stripe` floats, per row r in the order bitReverse[r], the stripe of
     // phase indices (stripe / 2) and, per field, of a and then of b, where
-    // value = a * cos + b * sin lane by lane.
+    // value = a * cos + b * sin lane by lane. Within a row the points are in
+    // bit-reversed order as well (see FourierCPU::PrepareEvaluation).
     const uint32_t* phaseIndex;
     const float* coefficients[3];
-    float* columns[3];           // n * n complex each: the fields after the column pass
+    float* columns[3];           // n * n complex each: the fields after the column pass, columns bit-reversed
     const float* restX;
     const float* restZ;
     float* vertices;             // (n + 1)^2 (x, y, z)
