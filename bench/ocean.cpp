@@ -178,22 +178,6 @@ void EvaluateOurs(benchmark::State& state, Context* c) {
     }
 }
 
-void EvaluateSteps(benchmark::State& state, Context* c) {
-    float t = 1.0f;
-    for (auto _ : state) {
-        c->sim.FillSpectrum(t);
-        int slot = 0;
-        for (int b = 0; b < 3; ++b) {
-            auto& buf = *Buffers(c->sim, b);
-            slot = c->sim.m_fourier->PeformFFT(0, {buf.data(), buf.size()});
-        }
-        c->sim.BuildSurface(slot);
-        t += 1.0f / 60.0f;
-        benchmark::DoNotOptimize(c->sim.m_vertices.data());
-        benchmark::ClobberMemory();
-    }
-}
-
 void EvaluateFftw(benchmark::State& state, Context* c, int flag) {
     float t = 1.0f;
     for (auto _ : state) {
@@ -321,8 +305,6 @@ int main(int argc, char** argv) {
                 ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(minTime);
             benchmark::RegisterBenchmark((Name("evaluate", "ours", n) + r).c_str(), EvaluateOurs, c)
                 ->Unit(benchmark::kMicrosecond)->MinTime(minTime);
-            benchmark::RegisterBenchmark((Name("evaluate", "steps", n) + r).c_str(), EvaluateSteps, c)
-                ->Unit(benchmark::kMicrosecond)->MinTime(minTime);
             for (int flag = 0; flag < 2; ++flag) {
                 benchmark::RegisterBenchmark((Name("transform", std::string("fftw_") + FlagName(flag), n) + r).c_str(),
                                              TransformFftw, c, flag)
@@ -356,7 +338,6 @@ int main(int argc, char** argv) {
         // Standard FFT count: 5 N^2 log2(N^2) flops per complex N x N transform, three transforms.
         const double flops = 3.0 * 5.0 * n * n * std::log2(double(n) * n);
         const double gOurs = flops / (eOurs * 1e3), gRef = flops / (eRef * 1e3);
-        std::printf("steps=%.1f ", best("evaluate", "steps", n));
         std::printf("N=%d transform_ratio=%.2f evaluate_ratio=%.2f equal=%s | evaluate us ours=%.1f fftw=%.1f (%s) "
                     "transform us ours=%.1f fftw=%.1f (%s) | gflops ours=%.1f (%.0f%% of peak) fftw=%.1f (%.0f%%)\n",
                     n, tOurs / tRef, eOurs / eRef, g_contexts[n]->equal ? "yes" : "no", eOurs, eRef, ef, tOurs, tRef,
