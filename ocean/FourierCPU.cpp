@@ -14,7 +14,8 @@ namespace {
 constexpr int kFastMinSize = 8;
 // Floats per column stripe: a stripe of a 512 grid (256 KB) stays in L2.
 constexpr int kStripeFloats = 128;
-constexpr size_t kEvaluateScratchBytes = 512 * 1024;
+// Three stripes of 128 floats of a 512 grid (768 KB) still stay in L2.
+constexpr size_t kEvaluateScratchBytes = 800 * 1024;
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
