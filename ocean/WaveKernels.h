@@ -25,10 +25,10 @@ struct WaveFields {
     float* normals;
 };
 
-// Rows per block of the fused evaluation's row sweep: one field's block
-// (32 KB) stays in L1 while it is transformed, all three in L2.
+// Rows per block of the fused evaluation's row sweep: the three fields'
+// blocks (16 KB each) stay in L1 from their transform to the surface.
 inline int EvaluateRowBlock(int n) {
-    const int perBlock = 8192 / (2 * n);
+    const int perBlock = 4096 / (2 * n);
     return perBlock < 1 ? 1 : (perBlock > n ? n : perBlock);
 }
 
