@@ -55,31 +55,41 @@ void WarnOnce(const std::string& message) {
     if (said.insert(message).second) Log::Warning(message);
 }
 
-// Levels 1.. of an 8-bit picture, each the 2x2 box average of the one
-// before (rounded; a last odd row or column averages what there is).
+// One level from the one before: the 2x2 box average (rounded; a last odd
+// row or column averages what there is). B bytes per pixel.
+template <int B>
+void HalveLevel(const uint8_t* src, int w, int h, uint8_t* dst, int nw, int nh) {
+    for (int y = 0; y < nh; ++y) {
+        const uint8_t* r0 = src + static_cast<size_t>(std::min(2 * y, h - 1)) * w * B;
+        const uint8_t* r1 = src + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * B;
+        uint8_t* o = dst + static_cast<size_t>(y) * nw * B;
+        const int pairs = std::min(nw, w / 2);  // x with both 2x and 2x + 1 inside
+        for (int x = 0; x < pairs; ++x)
+            for (int c = 0; c < B; ++c)
+                o[x * B + c] = static_cast<uint8_t>(
+                    (r0[2 * x * B + c] + r0[(2 * x + 1) * B + c] + r1[2 * x * B + c] + r1[(2 * x + 1) * B + c] + 2) / 4);
+        for (int x = pairs; x < nw; ++x) {
+            const int x0 = std::min(2 * x, w - 1) * B, x1 = std::min(2 * x + 1, w - 1) * B;
+            for (int c = 0; c < B; ++c)
+                o[x * B + c] = static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+        }
+    }
+}
+
+// Levels 1.. of an 8-bit picture, each halved from the one before.
 void UploadMipLevels(const Texture& t, GLenum internal, GLenum format, GLenum type) {
     const int bpp = t.BytesPerPixel();
-    std::vector<uint8_t> level0, dst;
-    const std::vector<uint8_t>* from = &t.pixels;
+    std::vector<uint8_t> level, next;
+    const uint8_t* src = t.pixels.data();
     int w = t.width, h = t.height;
-    for (int level = 1; w > 1 || h > 1; ++level) {
-        const std::vector<uint8_t>& src = *from;
+    for (int l = 1; w > 1 || h > 1; ++l) {
         const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-        dst.resize(static_cast<size_t>(nw) * nh * bpp);
-        for (int y = 0; y < nh; ++y) {
-            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-            const uint8_t* r0 = &src[static_cast<size_t>(y0) * w * bpp];
-            const uint8_t* r1 = &src[static_cast<size_t>(y1) * w * bpp];
-            uint8_t* o = &dst[static_cast<size_t>(y) * nw * bpp];
-            for (int x = 0; x < nw; ++x) {
-                const int x0 = std::min(2 * x, w - 1) * bpp, x1 = std::min(2 * x + 1, w - 1) * bpp;
-                for (int c = 0; c < bpp; ++c)
-                    o[x * bpp + c] = static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
-            }
-        }
-        glTexImage2D(GL_TEXTURE_2D, level, internal, nw, nh, 0, format, type, dst.data());
-        level0.swap(dst);
-        from = &level0;
+        next.resize(static_cast<size_t>(nw) * nh * bpp);
+        if (bpp == 4) HalveLevel<4>(src, w, h, next.data(), nw, nh);
+        else HalveLevel<1>(src, w, h, next.data(), nw, nh);
+        glTexImage2D(GL_TEXTURE_2D, l, internal, nw, nh, 0, format, type, next.data());
+        level.swap(next);
+        src = level.data();
         w = nw;
         h = nh;
     }
