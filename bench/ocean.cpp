@@ -238,7 +238,11 @@ __attribute__((target("avx512f"))) double FmaPeakAvx512() {
         for (int i = 0; i < 12; ++i) acc[i] = _mm512_fmadd_ps(acc[i], m, a);
     const double s = std::chrono::duration<double>(Clock::now() - t0).count();
     float sink = 0;
-    for (int i = 0; i < 12; ++i) sink += _mm512_reduce_add_ps(acc[i]);
+    alignas(64) float lanes[16];
+    for (int i = 0; i < 12; ++i) {
+        _mm512_store_ps(lanes, acc[i]);
+        sink += lanes[0];
+    }
     benchmark::DoNotOptimize(sink);
     return iters * 12.0 * 16 * 2 / s * 1e-9;
 }
