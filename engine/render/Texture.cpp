@@ -127,19 +127,34 @@ bool DecodeFile(const std::string& file, int& w, int& h, std::vector<uint8_t>& o
     return true;
 }
 
-// Width and height from a PNG file's signature and header chunk; false when
-// the file does not start like a PNG.
-bool PngSize(const std::string& file, int& w, int& h) {
+uint32_t BigEndian(const unsigned char* b) {
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
+// Width and height of a PNG that can be decoded later exactly as SDL_image
+// would read it now: 8-bit RGB or RGBA, not interlaced, and no chunk before
+// the image data that changes colours (gamma, profiles, palette,
+// transparency). False for anything else, which is read at once as before.
+bool DeferrablePng(const std::string& file, int& w, int& h) {
     std::ifstream in(file, std::ios::binary);
-    unsigned char b[24];
+    unsigned char b[33];
     if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
-    auto be = [&](int at) {
-        return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
-    };
-    const uint32_t W = be(16), H = be(20);
-    if (W == 0 || H == 0 || W > 1u << 16 || H > 1u << 16) return false;
+    if (std::memcmp(b, kSignature, 8) != 0 || BigEndian(b + 8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+    const uint32_t W = BigEndian(b + 16), H = BigEndian(b + 20);
+    const int depth = b[24], colour = b[25], interlace = b[28];
+    if (W == 0 || H == 0 || W > 1u << 16 || H > 1u << 16 || depth != 8 || (colour != 2 && colour != 6) || interlace != 0)
+        return false;
+    for (;;) {
+        unsigned char c[8];
+        if (!in.read(reinterpret_cast<char*>(c), sizeof c)) return false;
+        const std::string type(reinterpret_cast<const char*>(c + 4), 4);
+        if (type == "IDAT") break;
+        if (type == "gAMA" || type == "iCCP" || type == "sRGB" || type == "cHRM" || type == "sBIT" ||
+            type == "tRNS" || type == "PLTE")
+            return false;
+        if (!in.seekg(static_cast<std::streamoff>(BigEndian(c)) + 4, std::ios::cur)) return false;
+    }
     w = static_cast<int>(W);
     h = static_cast<int>(H);
     return true;
@@ -211,7 +226,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
         return nullptr;
     }
     int w = 0, h = 0;
-    if (PngSize(file->string(), w, h)) {
+    if (DeferrablePng(file->string(), w, h)) {
         auto t = std::make_shared<Texture>();
         t->width = w;
         t->height = h;
@@ -225,7 +240,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
         cache[path] = t;
         return t;
     }
-    // Not a PNG by its header: SDL_image may still read it, at once.
+    // Anything else (or not a PNG by its header): read at once, as SDL_image reads it.
     std::vector<uint8_t> pixels;
     std::string error;
     if (!DecodeFile(file->string(), w, h, pixels, error)) {

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,23 @@ void WritePng(const std::string& file, int w, int h, png_uint_32 format) {
     ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, px.data(), 0, nullptr)) << image.message;
 }
 
+// Drops the colour chunks libpng's writer adds (gamma, chromaticities, sRGB),
+// so the file is like the game's pictures (header and image data only).
+void StripColourChunks(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    std::vector<unsigned char> out(b.begin(), b.begin() + 8);
+    for (size_t i = 8; i + 12 <= b.size();) {
+        const size_t len = (size_t(b[i]) << 24) | (size_t(b[i + 1]) << 16) | (size_t(b[i + 2]) << 8) | b[i + 3];
+        const std::string type(reinterpret_cast<const char*>(&b[i + 4]), 4);
+        if (type != "gAMA" && type != "cHRM" && type != "sRGB" && type != "iCCP")
+            out.insert(out.end(), b.begin() + i, b.begin() + i + 12 + len);
+        i += 12 + len;
+    }
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), out.size());
+}
+
 class TextureLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,11 +93,21 @@ TEST_F(TextureLoadTest, PixelsComeWhenFirstNeededAndEqualWhatSdlImageReads) {
         const char* name;
         png_uint_32 format;
         int w, h;
+        bool plain;     // colour chunks stripped, as in the game's pictures
+        bool deferred;  // plain 8-bit RGB and RGBA wait; everything else is read at once
     };
-    const Case cases[] = {{"rgba", PNG_FORMAT_RGBA, 37, 21},  {"rgb", PNG_FORMAT_RGB, 16, 9},
-                          {"gray", PNG_FORMAT_GRAY, 5, 3},    {"grayAlpha", PNG_FORMAT_GA, 8, 8},
-                          {"bgra", PNG_FORMAT_BGRA, 3, 1},    {"wide", PNG_FORMAT_RGB, 300, 2}};
-    for (const Case& c : cases) WritePng(File(c.name), c.w, c.h, c.format);
+    const Case cases[] = {{"rgba", PNG_FORMAT_RGBA, 37, 21, true, true},
+                          {"rgb", PNG_FORMAT_RGB, 16, 9, true, true},
+                          {"bgra", PNG_FORMAT_BGRA, 3, 1, true, true},
+                          {"wide", PNG_FORMAT_RGB, 300, 2, true, true},
+                          {"withGamma", PNG_FORMAT_RGBA, 6, 5, false, false},
+                          {"gray", PNG_FORMAT_GRAY, 5, 3, true, false},
+                          {"grayAlpha", PNG_FORMAT_GA, 8, 8, true, false},
+                          {"linear", PNG_FORMAT_LINEAR_RGB_ALPHA, 4, 4, false, false}};
+    for (const Case& c : cases) {
+        WritePng(File(c.name), c.w, c.h, c.format);
+        if (c.plain) StripColourChunks(File(c.name));
+    }
     GameHarness h(Options());
     h.LoadScene("Empty");
     for (const Case& c : cases) {
@@ -87,38 +115,37 @@ TEST_F(TextureLoadTest, PixelsComeWhenFirstNeededAndEqualWhatSdlImageReads) {
         const long before = Texture::DecodedPixels();
         auto t = Texture::Load(std::string("Pictures/") + c.name);
         ASSERT_NE(t, nullptr);
-        // Headless: the size is known, nothing is decoded yet.
         EXPECT_EQ(t->width, c.w);
         EXPECT_EQ(t->height, c.h);
-        EXPECT_TRUE(t->pixelsPending());
-        EXPECT_TRUE(t->pixels.empty());
-        EXPECT_EQ(Texture::DecodedPixels(), before);
+        // Headless: the size is known, nothing is decoded yet.
+        EXPECT_EQ(t->pixelsPending(), c.deferred);
+        EXPECT_EQ(t->pixels.empty(), c.deferred);
+        EXPECT_EQ(Texture::DecodedPixels(), before + (c.deferred ? 0 : static_cast<long>(c.w) * c.h));
         t->EnsurePixels();
         EXPECT_FALSE(t->pixelsPending());
         int w = 0, hh = 0;
         EXPECT_EQ(t->pixels, ReadWithSdl(File(c.name), w, hh));
         EXPECT_EQ(Texture::DecodedPixels(), before + static_cast<long>(c.w) * c.h);
-        // A copy of a picture still pending has its pixels too.
-        auto again = Texture::Load(std::string("Pictures/") + c.name);
-        EXPECT_EQ(again, t);
-        Texture copy(*t);
-        EXPECT_EQ(copy.pixels, t->pixels);
+        EXPECT_EQ(Texture::Load(std::string("Pictures/") + c.name), t);
     }
-    auto pending = Texture::Load("Pictures/wide");
+    // A copy of a picture still pending has its pixels too.
     Texture::ClearCache();
     auto fresh = Texture::Load("Pictures/wide");
     ASSERT_TRUE(fresh->pixelsPending());
     Texture copy(*fresh);
     EXPECT_EQ(copy.pixels.size(), 300u * 2 * 4);
     EXPECT_FALSE(fresh->pixelsPending());
+    EXPECT_EQ(copy.pixels, fresh->pixels);
 }
 
 TEST_F(TextureLoadTest, ABrokenPictureIsLoggedOnceWhenDecodedAndStaysEmpty) {
     WritePng(File("good"), 20, 20, PNG_FORMAT_RGBA);
+    StripColourChunks(File("good"));
     // Header intact, image data cut short.
     std::ifstream in(File("good"), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    bytes.resize(40);
+    const std::string idat = "IDAT";
+    bytes.resize(std::search(bytes.begin(), bytes.end(), idat.begin(), idat.end()) - bytes.begin() + 4 + 10);
     std::ofstream(File("cut"), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::ofstream(File("text"), std::ios::binary) << "not a picture at all";
 
