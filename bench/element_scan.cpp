@@ -85,6 +85,8 @@ double SecondsPerCall(void (*fn)()) {
 
 int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);
+    std::printf("reference: a plain libxml2 parse of the same 200-element file into a tree; work per iteration: "
+                "one last-match lookup of a key\n");
     char tmpl[] = "/tmp/galleys_bench_XXXXXX";
     std::filesystem::path root = mkdtemp(tmpl);
     std::filesystem::path file = root / (std::string(kPath) + ".xml");

@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("reference: the headless frame of the Gallery scene; work per iteration: one frame of the Gallery "
+                "scene (windowed: drawn under X, the software GL included), process CPU time\n");
     bool window = EnsureDisplay();
     if (window) BENCHMARK(BM_GalleryFrameWindowed)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
     else std::fprintf(stderr, "no X display and no Xvfb: the windowed frame is not measured\n");

@@ -1,9 +1,20 @@
-// Wave transform and whole wave evaluation against the same work done with
-// FFTW (single precision, planned once). Prints ours/FFTW time ratios.
+// The sea's wave evaluation and its transform against FFTW doing exactly the
+// same transforms.
+//
+// Reference: FFTW (single precision, one thread, plans made once, in place on
+// the game's own 64-byte aligned buffers), the better of FFTW_MEASURE and
+// FFTW_PATIENT at each size. For the evaluation the reference runs the game's
+// own fill and surface code around FFTW's three packed 2-D transforms; ours
+// runs the game's evaluation (fill and surface fused into the transform).
+// Work per iteration: one evaluation of an N x N sea (three complex N x N
+// inverse transforms, plus fill and surface), or the three transforms alone.
+// Every subject runs in each of several interleaved rounds; the fastest round
+// counts. ratio = ours / reference: below 1 is faster than FFTW.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,18 +26,23 @@
 
 #include <unistd.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "ocean/FourierCPU.h"
 #include "ocean/OceanSimulation.h"
 #include "ocean/WaveKernels.h"
 
-using PhillipsOcean::FourierCPU;
 using PhillipsOcean::OceanSimulation;
 
 namespace {
 
 constexpr int kSizes[] = {64, 128, 256, 512};
-constexpr float kPi = 3.14159265358979323846f;
+constexpr int kRounds = 5;
+constexpr int kFlags[] = {FFTW_MEASURE, FFTW_PATIENT};
+const char* FlagName(int i) { return i == 0 ? "measure" : "patient"; }
 
 class BenchRandom : public PhillipsOcean::UniformRandom {
 public:
@@ -37,185 +53,118 @@ private:
     std::mt19937 gen_;
 };
 
-struct FftwDeleter {
-    void operator()(fftwf_complex* p) const { fftwf_free(p); }
-};
+fftwf_complex* Slot1(PhillipsOcean::AlignedVector<glm::vec2>& b, size_t n2) {
+    return reinterpret_cast<fftwf_complex*>(b.data() + n2);
+}
 
-// Everything one grid size needs, for both sides.
 struct Context {
     int n = 0;
     size_t n2 = 0;
-    // Transform inputs in our layout: three buffers, two slots each.
-    std::vector<glm::vec2> d0, d0Input;
-    std::vector<glm::vec4> d1, d1Input, d2, d2Input;
-    std::unique_ptr<FourierCPU> fft;
     OceanSimulation sim;
-    // FFTW: five complex fields (height, slope x, slope z, displacement x,
-    // displacement z), contiguous, one batched in-place plan.
-    std::unique_ptr<fftwf_complex[], FftwDeleter> fields;
-    std::vector<float> fieldsInput;  // 5 fields, interleaved (re, im)
-    fftwf_plan plan = nullptr;
-    std::vector<glm::vec3> refVertices, refNormals;
+    fftwf_plan plans[2][3] = {};  // per flag, per buffer (height, slope, displacement)
+    // Transform input: the packed fields of one moment, as the game fills them.
+    std::vector<glm::vec2> input[3];
     bool equal = true;
 };
 
 std::map<int, std::unique_ptr<Context>> g_contexts;
 
-void CopyFieldsFromBuffers(Context& c, int slot) {
-    const size_t off = slot * c.n2;
-    for (size_t i = 0; i < c.n2; ++i) {
-        const glm::vec2 a = c.d0[off + i];
-        const glm::vec4 b = c.d1[off + i], d = c.d2[off + i];
-        const float v[5][2] = {{a.x, a.y}, {b.x, b.y}, {b.z, b.w}, {d.x, d.y}, {d.z, d.w}};
-        for (int f = 0; f < 5; ++f) {
-            c.fields[f * c.n2 + i][0] = v[f][0];
-            c.fields[f * c.n2 + i][1] = v[f][1];
-        }
-    }
+PhillipsOcean::AlignedVector<glm::vec2>* Buffers(OceanSimulation& s, int i) {
+    return i == 0 ? &s.m_heightBuffer : i == 1 ? &s.m_slopeBuffer : &s.m_displacementBuffer;
 }
 
-// The plain evaluation of the five fields, with FFTW for the transform.
-void EvaluateWithFftw(Context& c, float t) {
-    const OceanSimulation& s = c.sim;
-    const int N = c.n, Nplus1 = N + 1;
-    const float L = s.m_length;
-    fftwf_complex* f = c.fields.get();
-    const size_t n2 = c.n2;
-    for (int m = 0; m < N; ++m) {
-        const float kz = kPi * (2 * m - N) / L;
-        for (int n = 0; n < N; ++n) {
-            const size_t q = n + static_cast<size_t>(m) * N;
-            const int index = n + m * Nplus1;
-            const float kx = kPi * (2 * n - N) / L;
-            const float len = std::sqrt(kx * kx + kz * kz);
-            const float omegat = s.m_dispersionTable[index] * t;
-            const float cs = std::cos(omegat), sn = std::sin(omegat);
-            const glm::vec2 h0 = s.m_spectrum[index], h1 = s.m_spectrum_conj[index];
-            const float hr = h0.x * cs - h0.y * sn + h1.x * cs + h1.y * sn;
-            const float hi = h0.x * sn + h0.y * cs + h1.y * cs - h1.x * sn;
-            f[q][0] = hr, f[q][1] = hi;
-            f[n2 + q][0] = -kx * hi, f[n2 + q][1] = kx * hr;
-            f[2 * n2 + q][0] = -kz * hi, f[2 * n2 + q][1] = kz * hr;
-            if (len < 0.000001f) {
-                f[3 * n2 + q][0] = f[3 * n2 + q][1] = f[4 * n2 + q][0] = f[4 * n2 + q][1] = 0.0f;
-            } else {
-                f[3 * n2 + q][0] = kx / len * hi, f[3 * n2 + q][1] = -kx / len * hr;
-                f[4 * n2 + q][0] = kz / len * hi, f[4 * n2 + q][1] = -kz / len * hr;
-            }
-        }
-    }
-    fftwf_execute(c.plan);
-    std::vector<glm::vec3>& V = c.refVertices;
-    std::vector<glm::vec3>& Nn = c.refNormals;
-    for (int m = 0; m < N; ++m)
-        for (int n = 0; n < N; ++n) {
-            const size_t q = n + static_cast<size_t>(m) * N;
-            const int p = n + m * Nplus1;
-            const float sign = ((n + m) & 1) ? -1.0f : 1.0f;
-            const float y = f[q][0] * sign;
-            const float dx = f[3 * n2 + q][0] * sign, dz = f[4 * n2 + q][0] * sign;
-            const glm::vec3 normal = glm::normalize(glm::vec3(-f[n2 + q][0] * sign, 1.0f, -f[2 * n2 + q][0] * sign));
-            auto put = [&](int at) {
-                const glm::vec3 rest = s.m_position[at];
-                V[at] = {rest.x - dx, y, rest.z - dz};
-                Nn[at] = normal;
-            };
-            put(p);
-            if (n == 0) put(p + N);
-            if (m == 0) put(p + Nplus1 * N);
-            if (n == 0 && m == 0) put(p + N + Nplus1 * N);
-        }
+void EvaluateWithFftw(Context& c, int flag, float t) {
+    c.sim.FillSpectrum(t);
+    for (int b = 0; b < 3; ++b) fftwf_execute(c.plans[flag][b]);
+    c.sim.BuildSurface(1);
 }
 
-bool CheckTransform(Context& c) {
-    c.d0 = c.d0Input, c.d1 = c.d1Input, c.d2 = c.d2Input;
-    CopyFieldsFromBuffers(c, 1);
-    const int slot = c.fft->PeformFFT(0, c.d0, c.d1, c.d2);
-    fftwf_execute(c.plan);
-    std::vector<float> expected(10 * c.n2);
-    std::memcpy(expected.data(), c.fields.get(), expected.size() * sizeof(float));
-    CopyFieldsFromBuffers(c, slot);
-    const float* got = c.fields[0];
-    double maxRef = 0, maxDiff = 0;
-    for (size_t i = 0; i < expected.size(); ++i) {
-        maxRef = std::max(maxRef, std::abs(double(expected[i])));
-        maxDiff = std::max(maxDiff, std::abs(double(expected[i]) - got[i]));
-    }
-    return slot == 1 && maxDiff <= 1e-5 * maxRef;
+void RestoreInput(Context& c) {
+    for (int b = 0; b < 3; ++b) std::copy(c.input[b].begin(), c.input[b].end(), Buffers(c.sim, b)->begin() + c.n2);
 }
 
-bool CheckEvaluation(Context& c) {
-    bool ok = true;
+// Ours against FFTW with both flags on the same moments, to float precision.
+bool CheckEqual(Context& c) {
     for (float t : {0.5f, 77.25f}) {
         c.sim.EvaluateWavesFFT(t);
-        EvaluateWithFftw(c, t);
-        float scale = 1e-3f, surface = 0, normal = 0;
-        for (size_t i = 0; i < c.refVertices.size(); ++i) {
-            scale = std::max(scale, std::abs(c.refVertices[i].y));
-            const glm::vec3 a = c.sim.m_vertices[i] - c.sim.m_position[i];
-            const glm::vec3 b = c.refVertices[i] - c.sim.m_position[i];
-            const glm::vec3 d = glm::abs(a - b), e = glm::abs(c.sim.m_normals[i] - c.refNormals[i]);
-            surface = std::max({surface, d.x, d.y, d.z});
-            normal = std::max({normal, e.x, e.y, e.z});
+        const std::vector<glm::vec3> v = c.sim.m_vertices, nrm = c.sim.m_normals;
+        for (int flag = 0; flag < 2; ++flag) {
+            EvaluateWithFftw(c, flag, t);
+            float scale = 1e-3f, surface = 0, normal = 0;
+            for (size_t i = 0; i < v.size(); ++i) {
+                const glm::vec3 a = v[i] - c.sim.m_position[i], b = c.sim.m_vertices[i] - c.sim.m_position[i];
+                scale = std::max(scale, std::abs(b.y));
+                const glm::vec3 d = glm::abs(a - b), e = glm::abs(nrm[i] - c.sim.m_normals[i]);
+                surface = std::max({surface, d.x, d.y, d.z});
+                normal = std::max({normal, e.x, e.y, e.z});
+            }
+            if (!(surface <= 2e-5f * scale + 1e-5f && normal <= 2e-5f)) return false;
         }
-        ok = ok && surface <= 2e-5f * scale + 1e-5f && normal <= 2e-5f;
     }
-    return ok;
+    // The transform alone, ours against FFTW on the same input.
+    std::vector<glm::vec2> expected[3];
+    RestoreInput(c);
+    for (int b = 0; b < 3; ++b) fftwf_execute(c.plans[0][b]);
+    for (int b = 0; b < 3; ++b) expected[b].assign(Buffers(c.sim, b)->begin() + c.n2, Buffers(c.sim, b)->end());
+    RestoreInput(c);
+    for (int b = 0; b < 3; ++b) {
+        auto& buf = *Buffers(c.sim, b);
+        if (c.sim.m_fourier->PeformFFT(0, {buf.data(), buf.size()}) != 1) return false;
+        double maxRef = 0, maxDiff = 0;
+        for (size_t i = 0; i < c.n2; ++i) {
+            const glm::vec2 e = expected[b][i], g = buf[c.n2 + i];
+            maxRef = std::max({maxRef, std::abs(double(e.x)), std::abs(double(e.y))});
+            maxDiff = std::max({maxDiff, std::abs(double(e.x) - g.x), std::abs(double(e.y) - g.y)});
+        }
+        if (maxDiff > 1e-5 * maxRef) return false;
+    }
+    return true;
 }
 
 Context& Setup(int n) {
     auto c = std::make_unique<Context>();
     c->n = n;
     c->n2 = static_cast<size_t>(n) * n;
-    c->fft = std::make_unique<FourierCPU>(n);
-    std::mt19937 gen(n);
-    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    c->d0Input.resize(2 * c->n2);
-    c->d1Input.resize(2 * c->n2);
-    c->d2Input.resize(2 * c->n2);
-    for (auto& v : c->d0Input) v = {u(gen), u(gen)};
-    for (auto& v : c->d1Input) v = {u(gen), u(gen), u(gen), u(gen)};
-    for (auto& v : c->d2Input) v = {u(gen), u(gen), u(gen), u(gen)};
-
     BenchRandom random;
     c->sim.N = n;
     c->sim.Start(random);
-    c->refVertices = c->sim.m_position;
-    c->refNormals.assign(c->sim.m_position.size(), glm::vec3(0, 1, 0));
-
-    c->fields.reset(fftwf_alloc_complex(5 * c->n2));
-    const int dims[2] = {n, n};
-    c->plan = fftwf_plan_many_dft(2, dims, 5, c->fields.get(), nullptr, 1, static_cast<int>(c->n2), c->fields.get(),
-                                  nullptr, 1, static_cast<int>(c->n2), FFTW_BACKWARD, FFTW_MEASURE);
-    c->equal = CheckTransform(*c) && CheckEvaluation(*c);
-    CopyFieldsFromBuffers(*c, 1);
-    c->fieldsInput.resize(10 * c->n2);
-    std::memcpy(c->fieldsInput.data(), c->fields.get(), c->fieldsInput.size() * sizeof(float));
+    // Planning overwrites the arrays, so plan before filling them.
+    for (int flag = 0; flag < 2; ++flag)
+        for (int b = 0; b < 3; ++b) {
+            fftwf_complex* p = Slot1(*Buffers(c->sim, b), c->n2);
+            c->plans[flag][b] = fftwf_plan_dft_2d(n, n, p, p, FFTW_BACKWARD, kFlags[flag]);
+        }
+    c->sim.FillSpectrum(3.0f);
+    for (int b = 0; b < 3; ++b) c->input[b].assign(Buffers(c->sim, b)->begin() + c->n2, Buffers(c->sim, b)->end());
+    c->equal = CheckEqual(*c);
     Context& ref = *c;
     g_contexts[n] = std::move(c);
     return ref;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// The transform of the game's three buffers; input restored outside the timing.
 void TransformOurs(benchmark::State& state, Context* c) {
-    const size_t slot1 = c->n2;
     for (auto _ : state) {
-        state.PauseTiming();
-        std::copy(c->d0Input.begin() + slot1, c->d0Input.end(), c->d0.begin() + slot1);
-        std::copy(c->d1Input.begin() + slot1, c->d1Input.end(), c->d1.begin() + slot1);
-        std::copy(c->d2Input.begin() + slot1, c->d2Input.end(), c->d2.begin() + slot1);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(c->fft->PeformFFT(0, c->d0, c->d1, c->d2));
+        RestoreInput(*c);
+        const auto t0 = Clock::now();
+        for (int b = 0; b < 3; ++b) {
+            auto& buf = *Buffers(c->sim, b);
+            benchmark::DoNotOptimize(c->sim.m_fourier->PeformFFT(0, {buf.data(), buf.size()}));
+        }
         benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     }
 }
 
-void TransformFftw(benchmark::State& state, Context* c) {
+void TransformFftw(benchmark::State& state, Context* c, int flag) {
     for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(c->fields.get(), c->fieldsInput.data(), c->fieldsInput.size() * sizeof(float));
-        state.ResumeTiming();
-        fftwf_execute(c->plan);
+        RestoreInput(*c);
+        const auto t0 = Clock::now();
+        for (int b = 0; b < 3; ++b) fftwf_execute(c->plans[flag][b]);
         benchmark::ClobberMemory();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     }
 }
 
@@ -229,12 +178,12 @@ void EvaluateOurs(benchmark::State& state, Context* c) {
     }
 }
 
-void EvaluateFftw(benchmark::State& state, Context* c) {
+void EvaluateFftw(benchmark::State& state, Context* c, int flag) {
     float t = 1.0f;
     for (auto _ : state) {
-        EvaluateWithFftw(*c, t);
+        EvaluateWithFftw(*c, flag, t);
         t += 1.0f / 60.0f;
-        benchmark::DoNotOptimize(c->refVertices.data());
+        benchmark::DoNotOptimize(c->sim.m_vertices.data());
         benchmark::ClobberMemory();
     }
 }
@@ -244,15 +193,92 @@ public:
     // No colour codes when piped, so the summary lines stay plain.
     RecordingReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+            // Names are what/side/N/round: keep the fastest round.
+            std::string key = r.run_name.function_name;
+            key = key.substr(0, key.rfind('/'));
+            const double us = r.GetAdjustedRealTime();
+            auto it = best.find(key);
+            if (it == best.end() || us < it->second) best[key] = us;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, double> best;  // microseconds
 };
 
-std::string Name(const char* what, const char* side, int n) {
+std::string Name(const char* what, const std::string& side, int n) {
     return std::string(what) + "/" + side + "/" + std::to_string(n);
+}
+
+// Peak single-precision FMA rate of this core, in GFLOP/s: twelve independent
+// chains of fused multiply-adds, two flops per lane.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2,fma"))) double FmaPeakAvx2() {
+    __m256 acc[12];
+    for (int i = 0; i < 12; ++i) acc[i] = _mm256_set1_ps(1.0f + i * 1e-3f);
+    const __m256 m = _mm256_set1_ps(0.999999f), a = _mm256_set1_ps(1e-7f);
+    const long iters = 4000000;
+    const auto t0 = Clock::now();
+    for (long k = 0; k < iters; ++k)
+        for (int i = 0; i < 12; ++i) acc[i] = _mm256_fmadd_ps(acc[i], m, a);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    float sink = 0;
+    for (int i = 0; i < 12; ++i) sink += _mm256_cvtss_f32(acc[i]);
+    benchmark::DoNotOptimize(sink);
+    return iters * 12.0 * 8 * 2 / s * 1e-9;
+}
+__attribute__((target("avx512f"))) double FmaPeakAvx512() {
+    __m512 acc[12];
+    for (int i = 0; i < 12; ++i) acc[i] = _mm512_set1_ps(1.0f + i * 1e-3f);
+    const __m512 m = _mm512_set1_ps(0.999999f), a = _mm512_set1_ps(1e-7f);
+    const long iters = 4000000;
+    const auto t0 = Clock::now();
+    for (long k = 0; k < iters; ++k)
+        for (int i = 0; i < 12; ++i) acc[i] = _mm512_fmadd_ps(acc[i], m, a);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    float sink = 0;
+    alignas(64) float lanes[16];
+    for (int i = 0; i < 12; ++i) {
+        _mm512_store_ps(lanes, acc[i]);
+        sink += lanes[0];
+    }
+    benchmark::DoNotOptimize(sink);
+    return iters * 12.0 * 16 * 2 / s * 1e-9;
+}
+#endif
+
+struct Peak {
+    double avx2 = 0, avx512 = 0;
+    double best() const { return std::max(avx2, avx512); }
+};
+
+Peak MeasurePeak() {
+    Peak p;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    for (int i = 0; i < 3; ++i) {
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) p.avx2 = std::max(p.avx2, FmaPeakAvx2());
+        if (__builtin_cpu_supports("avx512f")) p.avx512 = std::max(p.avx512, FmaPeakAvx512());
+    }
+#endif
+    return p;
+}
+
+// Copy bandwidth (bytes read + written per second) over a working set of the
+// given size, best of several passes.
+double CopyBandwidth(size_t bytes) {
+    const size_t half = bytes / 2 / sizeof(float);
+    std::vector<float> a(half, 1.0f), b(half, 0.0f);
+    double best = 0;
+    for (int i = 0; i < 20; ++i) {
+        const auto t0 = Clock::now();
+        std::memcpy(b.data(), a.data(), half * sizeof(float));
+        benchmark::ClobberMemory();
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        best = std::max(best, 2.0 * half * sizeof(float) / s);
+        std::swap(a, b);
+    }
+    return best;
 }
 
 }  // namespace
@@ -260,37 +286,82 @@ std::string Name(const char* what, const char* side, int n) {
 int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);
     benchmark::Initialize(&argc, argv);
-    std::printf("kernels: %s\n",
-                PhillipsOcean::ActiveWaveKernels().level == PhillipsOcean::SimdLevel::Avx2 ? "avx2" : "baseline");
-    for (int n : kSizes) {
-        Context& c = Setup(n);
-        const double minTime = n >= 256 ? 0.3 : 0.15;
-        benchmark::RegisterBenchmark(Name("transform", "ours", n).c_str(), TransformOurs, &c)
-            ->Unit(benchmark::kMicrosecond)
-            ->MinTime(minTime);
-        benchmark::RegisterBenchmark(Name("transform", "fftw", n).c_str(), TransformFftw, &c)
-            ->Unit(benchmark::kMicrosecond)
-            ->MinTime(minTime);
-        benchmark::RegisterBenchmark(Name("evaluate", "ours", n).c_str(), EvaluateOurs, &c)
-            ->Unit(benchmark::kMicrosecond)
-            ->MinTime(minTime);
-        benchmark::RegisterBenchmark(Name("evaluate", "fftw", n).c_str(), EvaluateFftw, &c)
-            ->Unit(benchmark::kMicrosecond)
-            ->MinTime(minTime);
-    }
+    const PhillipsOcean::SimdLevel level = PhillipsOcean::ActiveWaveKernels().level;
+    std::printf("kernels: %s\n", level == PhillipsOcean::SimdLevel::Avx512 ? "avx512"
+                                 : level == PhillipsOcean::SimdLevel::Avx2 ? "avx2"
+                                                                            : "baseline");
+    std::printf("reference: FFTW %s, single precision, one thread, in place on the game's buffers, better of "
+                "FFTW_MEASURE and FFTW_PATIENT; evaluation = the game's fill + FFTW's 3 packed transforms + the "
+                "game's surface\n",
+                fftwf_version);
+    std::printf("work per iteration: evaluate = the sea of one moment on an N x N grid; transform = 3 complex N x N "
+                "inverse transforms; %d interleaved rounds, fastest counts\n",
+                kRounds);
+    std::fflush(stdout);
+    std::vector<Context*> contexts;
+    for (int n : kSizes) contexts.push_back(&Setup(n));
+    for (int round = 0; round < kRounds; ++round)
+        for (Context* c : contexts) {
+            const int n = c->n;
+            const double minTime = 0.05;
+            const std::string r = "/" + std::to_string(round);
+            benchmark::RegisterBenchmark((Name("transform", "ours", n) + r).c_str(), TransformOurs, c)
+                ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(minTime);
+            benchmark::RegisterBenchmark((Name("evaluate", "ours", n) + r).c_str(), EvaluateOurs, c)
+                ->Unit(benchmark::kMicrosecond)->MinTime(minTime);
+            for (int flag = 0; flag < 2; ++flag) {
+                benchmark::RegisterBenchmark((Name("transform", std::string("fftw_") + FlagName(flag), n) + r).c_str(),
+                                             TransformFftw, c, flag)
+                    ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(minTime);
+                benchmark::RegisterBenchmark((Name("evaluate", std::string("fftw_") + FlagName(flag), n) + r).c_str(),
+                                             EvaluateFftw, c, flag)
+                    ->Unit(benchmark::kMicrosecond)->MinTime(minTime);
+            }
+        }
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::fflush(stdout);
+
+    const Peak peak = MeasurePeak();
+    std::printf("fma_peak_gflops=%.1f (avx2 %.1f, avx512 %.1f, measured on this core)\n", peak.best(), peak.avx2,
+                peak.avx512);
+    auto best = [&](const char* what, const std::string& side, int n) {
+        auto it = reporter.best.find(Name(what, side, n));
+        return it == reporter.best.end() ? NAN : it->second;
+    };
     for (int n : kSizes) {
-        auto ratio = [&](const char* what) {
-            auto a = reporter.times.find(Name(what, "ours", n)), b = reporter.times.find(Name(what, "fftw", n));
-            if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) return NAN;
-            return static_cast<float>(a->second / b->second);
+        // The better flag for each kind of work.
+        auto reference = [&](const char* what, const char** flag) {
+            const double m = best(what, "fftw_measure", n), p = best(what, "fftw_patient", n);
+            *flag = (p < m) ? "patient" : "measure";
+            return std::min(m, p);
         };
-        std::printf("N=%d transform_ratio=%.2f evaluate_ratio=%.2f equal=%s\n", n, ratio("transform"),
-                    ratio("evaluate"), g_contexts[n]->equal ? "yes" : "no");
+        const char *tf = "", *ef = "";
+        const double tOurs = best("transform", "ours", n), tRef = reference("transform", &tf);
+        const double eOurs = best("evaluate", "ours", n), eRef = reference("evaluate", &ef);
+        // Standard FFT count: 5 N^2 log2(N^2) flops per complex N x N transform, three transforms.
+        const double flops = 3.0 * 5.0 * n * n * std::log2(double(n) * n);
+        const double gOurs = flops / (eOurs * 1e3), gRef = flops / (eRef * 1e3);
+        std::printf("N=%d transform_ratio=%.2f evaluate_ratio=%.2f equal=%s | evaluate us ours=%.1f fftw=%.1f (%s) "
+                    "transform us ours=%.1f fftw=%.1f (%s) | gflops ours=%.1f (%.0f%% of peak) fftw=%.1f (%.0f%%)\n",
+                    n, tOurs / tRef, eOurs / eRef, g_contexts[n]->equal ? "yes" : "no", eOurs, eRef, ef, tOurs, tRef,
+                    tf, gOurs, 100 * gOurs / peak.best(), gRef, 100 * gRef / peak.best());
     }
-    for (auto& [n, c] : g_contexts) fftwf_destroy_plan(c->plan);
+    {
+        // Floor at N=512: the coefficients and phase indices must be read, the
+        // column-pass result written and read back once (the grid is larger
+        // than L2), the vertices and normals written.
+        const double n = 512, n2 = n * n;
+        const double bytes = n2 * (3 * 4 * 4 + 4) + 2 * n2 * 3 * 8 + (n + 1) * (n + 1) * 6 * 4;
+        const double bw = CopyBandwidth(static_cast<size_t>(bytes));
+        const double floorUs = bytes / bw * 1e6;
+        std::printf("N=512 memory_floor_us=%.1f (%.1f MB moved at %.1f GB/s copy bandwidth over the same working set) "
+                    "evaluate_over_floor=%.2f\n",
+                    floorUs, bytes / 1e6, bw / 1e9, best("evaluate", "ours", 512) / floorUs);
+    }
+    for (auto& [n, c] : g_contexts)
+        for (auto& f : c->plans)
+            for (auto& p : f) fftwf_destroy_plan(p);
     benchmark::Shutdown();
     return 0;
 }

@@ -178,6 +178,8 @@ public:
 int main(int argc, char** argv) {
     Log::SetQuiet(true);
     benchmark::Initialize(&argc, argv);
+    std::printf("reference: Bullet stepping the same bodies directly; work per iteration: one physics step of 20 "
+                "ships and 200 projectiles\n");
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double ours = reporter.times["BM_PhysicsStepOurs"];

@@ -14,6 +14,8 @@ namespace {
 constexpr int kFastMinSize = 8;
 // Floats per column stripe: a stripe of a 512 grid (256 KB) stays in L2.
 constexpr int kStripeFloats = 128;
+// Three stripes of 128 floats of a 512 grid (768 KB) still stay in L2.
+constexpr size_t kEvaluateScratchBytes = 800 * 1024;
 
 bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
@@ -106,6 +108,48 @@ void FourierCPU::BuildFastTables() {
     // Rows hold 2n or 4n floats; the stripe must divide both.
     m_stripe = std::min(kStripeFloats, 2 * n);
     m_scratch.assign(static_cast<size_t>(m_stripe) * n, 0.0f);
+    // Three stripes of the fused evaluation stay in L2.
+    m_evaluateStripe = std::min(kStripeFloats, 2 * n);
+    while (m_evaluateStripe > 16 && 3 * sizeof(float) * m_evaluateStripe * n > kEvaluateScratchBytes)
+        m_evaluateStripe /= 2;
+    const size_t perRow = std::max<size_t>(3 * static_cast<size_t>(m_evaluateStripe),
+                                           3 * 2 * static_cast<size_t>(EvaluateRowBlock(n)));
+    m_evaluateScratch.assign(perRow * n, 0.0f);
+}
+
+void FourierCPU::PrepareEvaluation(const uint32_t* phaseIndex, const float* const* a, const float* const* b) {
+    if (!m_kernels) return;
+    const size_t n = static_cast<size_t>(m_size), F = 2 * n, S = static_cast<size_t>(m_evaluateStripe);
+    m_streamIndex.assign(n * n, 0);
+    for (auto& c : m_streamCoefficients) c.assign(4 * n * n, 0.0f);
+    // Columns go in bit-reversed order too, so the row sweep reads its rows
+    // in the order its first stage takes them.
+    size_t at = 0;
+    for (size_t c0 = 0; c0 < F; c0 += S)
+        for (size_t r = 0; r < n; ++r) {
+            const size_t row = static_cast<size_t>(m_bitReverse[r]) * n;
+            for (size_t i = 0; i < S / 2; ++i) {
+                const size_t point = row + static_cast<size_t>(m_bitReverse[c0 / 2 + i]);
+                m_streamIndex[at / 4 + i] = phaseIndex[point];
+                for (int f = 0; f < 3; ++f) {
+                    float* out = m_streamCoefficients[f].data() + at;
+                    out[2 * i] = a[f][2 * point];
+                    out[2 * i + 1] = a[f][2 * point + 1];
+                    out[S + 2 * i] = b[f][2 * point];
+                    out[S + 2 * i + 1] = b[f][2 * point + 1];
+                }
+            }
+            at += 2 * S;
+        }
+}
+
+void FourierCPU::Evaluate(WaveFields fields) {
+    if (!m_kernels || m_streamIndex.empty())
+        throw std::logic_error("FourierCPU: the fused evaluation needs a size of 8 or more and prepared coefficients");
+    fields.phaseIndex = m_streamIndex.data();
+    for (int f = 0; f < 3; ++f) fields.coefficients[f] = m_streamCoefficients[f].data();
+    m_kernels->evaluate(m_size, fields, m_bitReverse.data(), m_columnTwiddles.data(), m_rowTwiddles[0].data(),
+                        m_evaluateScratch.data(), m_evaluateStripe);
 }
 
 int FourierCPU::ResultSlot(int startIdx) const {

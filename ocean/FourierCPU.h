@@ -3,6 +3,7 @@
 // precomputed butterfly table and two ping-pong slots per buffer. The sign of
 // the exponent is +, without normalisation: an inverse DFT. Grids of 8 and
 // more run the same transform as vectorised radix-4 stages (WaveKernels).
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace PhillipsOcean {
 
 struct WaveKernels;
+struct WaveFields;
 
 class FourierCPU {
 public:
@@ -25,6 +27,17 @@ public:
     int PeformFFT(int startIdx, std::span<glm::vec2> data0, std::span<glm::vec4> data1, std::span<glm::vec4> data2);
     // The same for one buffer of complex values.
     int PeformFFT(int startIdx, std::span<glm::vec2> data);
+
+    // True when Evaluate can run (sizes of 8 and more).
+    bool CanEvaluate() const { return m_kernels != nullptr; }
+    // Keeps a copy of the fields' coefficients (per point and field f:
+    // value = a[f] * cos + b[f] * sin over (re, im), the pair looked up
+    // through phaseIndex) in the order Evaluate reads them.
+    void PrepareEvaluation(const uint32_t* phaseIndex, const float* const* a, const float* const* b);
+    // The three packed fields made from the prepared coefficients, transformed
+    // and turned into vertices in one go (WaveKernels::evaluate); fields
+    // gives the phase table, the column buffers and the outputs.
+    void Evaluate(WaveFields fields);
 
     int size() const { return m_size; }
     float fsize() const { return m_fsize; }
@@ -55,6 +68,10 @@ private:
     std::vector<float> m_rowTwiddles[2];   // the same for 1 or 2 complex per element
     std::vector<float> m_scratch;
     int m_stripe = 0;
+    std::vector<float> m_evaluateScratch;
+    int m_evaluateStripe = 0;
+    std::vector<uint32_t> m_streamIndex;
+    std::vector<float> m_streamCoefficients[3];
 };
 
 }  // namespace PhillipsOcean

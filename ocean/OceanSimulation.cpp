@@ -119,6 +119,9 @@ void OceanSimulation::Start(UniformRandom& random) {
 
     CreateFresnelLookUp();
     BuildEvaluationTables();
+    const float* a[3] = {m_coefA[0].data(), m_coefA[1].data(), m_coefA[2].data()};
+    const float* b[3] = {m_coefB[0].data(), m_coefB[1].data(), m_coefB[2].data()};
+    m_fourier->PrepareEvaluation(m_phaseIndex.data(), a, b);
 }
 
 void OceanSimulation::BuildEvaluationTables() {
@@ -197,26 +200,51 @@ void OceanSimulation::BuildEvaluationTables() {
     }
 }
 
-void OceanSimulation::EvaluateWavesFFT(float t) {
+void OceanSimulation::UpdatePhases(float t) {
     for (size_t j = 0; j < m_frequencies.size(); ++j) {
         const float omegat = m_frequencies[j] * t;
         m_phaseTable[2 * j] = std::cos(omegat);
         m_phaseTable[2 * j + 1] = std::sin(omegat);
     }
+}
+
+void OceanSimulation::FillSpectrum(float t) {
+    UpdatePhases(t);
     const size_t fftSize = static_cast<size_t>(N) * N;
     // Inputs go to slot 1, as the transform expects with start index 0.
     float* out[3] = {&m_heightBuffer[fftSize].x, &m_slopeBuffer[fftSize].x, &m_displacementBuffer[fftSize].x};
     const float* a[3] = {m_coefA[0].data(), m_coefA[1].data(), m_coefA[2].data()};
     const float* b[3] = {m_coefB[0].data(), m_coefB[1].data(), m_coefB[2].data()};
     m_kernels->fillSpectrum(static_cast<int>(fftSize), m_phaseIndex.data(), m_phaseTable.data(), a, b, out);
+}
 
-    const int slot = m_fourier->PeformFFT(0, m_heightBuffer);
-    m_fourier->PeformFFT(0, m_slopeBuffer);
-    m_fourier->PeformFFT(0, m_displacementBuffer);
-
-    const size_t offset = static_cast<size_t>(slot) * fftSize;
+void OceanSimulation::BuildSurface(int slot) {
+    const size_t offset = static_cast<size_t>(slot) * N * N;
     m_kernels->surface(N, &m_heightBuffer[offset].x, &m_slopeBuffer[offset].x, &m_displacementBuffer[offset].x,
                        m_restX.data(), m_restZ.data(), &m_vertices[0].x, &m_normals[0].x);
+}
+
+void OceanSimulation::EvaluateWavesFFT(float t) {
+    if (!m_fourier->CanEvaluate()) {
+        FillSpectrum(t);
+        const int slot = m_fourier->PeformFFT(0, {m_heightBuffer.data(), m_heightBuffer.size()});
+        m_fourier->PeformFFT(0, {m_slopeBuffer.data(), m_slopeBuffer.size()});
+        m_fourier->PeformFFT(0, {m_displacementBuffer.data(), m_displacementBuffer.size()});
+        BuildSurface(slot);
+        return;
+    }
+    UpdatePhases(t);
+    WaveFields f{};
+    f.phaseTable = m_phaseTable.data();
+    // The column pass writes slot 0; slot 1 is not needed.
+    f.columns[0] = &m_heightBuffer[0].x;
+    f.columns[1] = &m_slopeBuffer[0].x;
+    f.columns[2] = &m_displacementBuffer[0].x;
+    f.restX = m_restX.data();
+    f.restZ = m_restZ.data();
+    f.vertices = &m_vertices[0].x;
+    f.normals = &m_normals[0].x;
+    m_fourier->Evaluate(f);
 }
 
 MeshData OceanSimulation::MakeMesh(int size) {

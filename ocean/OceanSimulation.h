@@ -2,7 +2,9 @@
 // The numeric heart of the Ocean component: Phillips spectrum, dispersion,
 // the per-frame wave evaluation by inverse FFT, the tile mesh and the Fresnel
 // table. Nothing here touches the engine, so it runs on a worker thread.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,18 @@ public:
     virtual void Seed(uint32_t seed) = 0;
     virtual float Value() = 0;
 };
+
+// Cache-line aligned storage, so vector loads never split a line.
+template <class T> struct AlignedAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kAlign{64};
+    AlignedAllocator() = default;
+    template <class U> AlignedAllocator(const AlignedAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kAlign)); }
+    void deallocate(T* p, size_t) { ::operator delete(p, kAlign); }
+    template <class U> bool operator==(const AlignedAllocator<U>&) const { return true; }
+};
+template <class T> using AlignedVector = std::vector<T, AlignedAllocator<T>>;
 
 // Mesh data as the renderer takes it.
 struct MeshData {
@@ -53,6 +67,11 @@ public:
 
     // Worker side: the sea at time t into m_vertices and m_normals.
     void EvaluateWavesFFT(float t);
+    // The same work in three separate steps (EvaluateWavesFFT fuses them
+    // from N = 8 up): the packed fields at time t into slot 1 of the three
+    // buffers; the transform; the surface from the slot holding its result.
+    void FillSpectrum(float t);
+    void BuildSurface(int slot);
 
     glm::vec2 GetSpectrum(int n_prime, int m_prime, UniformRandom& random) const;
     static glm::vec2 GaussianRandomVariable(UniformRandom& random);
@@ -82,9 +101,9 @@ public:
     // Two slots of N^2 each. Only real parts of the transforms are used, so
     // each buffer carries two real fields in one complex transform: the height
     // (alone), x-slope + i z-slope, x-displacement + i z-displacement.
-    std::vector<glm::vec2> m_heightBuffer;
-    std::vector<glm::vec2> m_slopeBuffer;
-    std::vector<glm::vec2> m_displacementBuffer;
+    AlignedVector<glm::vec2> m_heightBuffer;
+    AlignedVector<glm::vec2> m_slopeBuffer;
+    AlignedVector<glm::vec2> m_displacementBuffer;
     std::vector<glm::vec2> m_spectrum;
     std::vector<glm::vec2> m_spectrum_conj;
     std::vector<float> m_dispersionTable;
@@ -95,6 +114,7 @@ public:
 
 private:
     void BuildEvaluationTables();
+    void UpdatePhases(float t);
 
     const WaveKernels* m_kernels = nullptr;
     // Per frame only cos/sin of the distinct (quantised) frequencies are
@@ -105,8 +125,8 @@ private:
     // Per FFT point and packed field f: field = a_f * cos + b_f * sin, lane by
     // lane over (re, im); the grid is pre-shifted by N/2 so the transform
     // already carries the (-1)^(n'+m') sign.
-    std::vector<float> m_coefA[3];
-    std::vector<float> m_coefB[3];
+    AlignedVector<float> m_coefA[3];
+    AlignedVector<float> m_coefB[3];
     std::vector<float> m_restX, m_restZ;  // rest position per n' and per m'
 };
 

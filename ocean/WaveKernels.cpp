@@ -1,5 +1,6 @@
 #include "ocean/WaveKernels.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -37,6 +38,19 @@ namespace avx2 {
 }  // namespace avx2
 #if defined(__clang__)
 #pragma clang attribute pop
+#pragma clang attribute push(__attribute__((target("avx512f,avx512dq,avx512vl,avx2,fma"))), apply_to = function)
+#else
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512dq,avx512vl,avx2,fma")
+#endif
+namespace avx512 {
+#define OCEAN_KERNEL_AVX 2
+#include "ocean/WaveKernels.inc"
+#undef OCEAN_KERNEL_AVX
+}  // namespace avx512
+#if defined(__clang__)
+#pragma clang attribute pop
 #else
 #pragma GCC pop_options
 #endif
@@ -47,14 +61,17 @@ namespace avx2 {
 namespace {
 
 const WaveKernels kBaseline{SimdLevel::Baseline, baseline::Columns, baseline::Rows, baseline::FillSpectrum,
-                            baseline::Surface};
+                            baseline::Surface, baseline::Evaluate};
 #if OCEAN_HAVE_AVX2
-const WaveKernels kAvx2{SimdLevel::Avx2, avx2::Columns, avx2::Rows, avx2::FillSpectrum, avx2::Surface};
+const WaveKernels kAvx2{SimdLevel::Avx2, avx2::Columns, avx2::Rows, avx2::FillSpectrum, avx2::Surface, avx2::Evaluate};
+const WaveKernels kAvx512{SimdLevel::Avx512, avx512::Columns,      avx512::Rows, avx512::FillSpectrum,
+                          avx512::Surface,    avx512::Evaluate};
 #endif
 
 const WaveKernels& KernelsFor(SimdLevel level) {
 #if OCEAN_HAVE_AVX2
-    if (level == SimdLevel::Avx2 && BestSimdLevel() == SimdLevel::Avx2) return kAvx2;
+    if (level == SimdLevel::Avx512 && BestSimdLevel() == SimdLevel::Avx512) return kAvx512;
+    if (level != SimdLevel::Baseline && BestSimdLevel() != SimdLevel::Baseline) return kAvx2;
 #endif
     (void)level;
     return kBaseline;
@@ -70,7 +87,9 @@ std::atomic<const WaveKernels*>& Active() {
 SimdLevel BestSimdLevel() {
 #if OCEAN_HAVE_AVX2
     static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return avx2 ? SimdLevel::Avx2 : SimdLevel::Baseline;
+    static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                               __builtin_cpu_supports("avx512vl");
+    return avx512 ? SimdLevel::Avx512 : avx2 ? SimdLevel::Avx2 : SimdLevel::Baseline;
 #else
     return SimdLevel::Baseline;
 #endif

@@ -1,12 +1,36 @@
 #pragma once
 // Vectorised inner loops of the wave transform and evaluation. Compiled once
-// for the baseline target and, on x86-64, once more for AVX2+FMA; the best set
-// the CPU runs is picked at first use.
+// for the baseline target and, on x86-64, once more for AVX2+FMA and for
+// AVX-512; the best set the CPU runs is picked at first use.
 #include <cstdint>
 
 namespace PhillipsOcean {
 
-enum class SimdLevel { Baseline, Avx2 };
+enum class SimdLevel { Baseline, Avx2, Avx512 };
+
+// Inputs and outputs of the fused evaluation (see WaveKernels::evaluate).
+struct WaveFields {
+    const float* phaseTable;     // (cos, sin) per frequency
+    // The coefficients in the order the column sweep reads them: per stripe of
+    // `stripe` floats, per row r in the order bitReverse[r], the stripe of
+    // phase indices (stripe / 2) and, per field, of a and then of b, where
+    // value = a * cos + b * sin lane by lane. Within a row the points are in
+    // bit-reversed order as well (see FourierCPU::PrepareEvaluation).
+    const uint32_t* phaseIndex;
+    const float* coefficients[3];
+    float* columns[3];           // n * n complex each: the fields after the column pass, columns bit-reversed
+    const float* restX;
+    const float* restZ;
+    float* vertices;             // (n + 1)^2 (x, y, z)
+    float* normals;
+};
+
+// Rows per block of the fused evaluation's row sweep: the three fields'
+// blocks (16 KB each) stay in L1 from their transform to the surface.
+inline int EvaluateRowBlock(int n) {
+    const int perBlock = 4096 / (2 * n);
+    return perBlock < 1 ? 1 : (perBlock > n ? n : perBlock);
+}
 
 // All grids are n x n with n a power of two, n >= 8; complex values are
 // interleaved (re, im) floats.
@@ -37,12 +61,17 @@ struct WaveKernels {
     // and column repeat the near ones.
     void (*surface)(int n, const float* height, const float* slope, const float* displacement, const float* restX,
                     const float* restZ, float* vertices, float* normals);
+    // fillSpectrum, the transform of the three fields and surface in one:
+    // the same values, without storing the filled or the transformed fields.
+    // scratch holds max(3 * stripe, 3 * 2 * EvaluateRowBlock(n)) * n floats.
+    void (*evaluate)(int n, const WaveFields& fields, const int* bitReverse, const float* columnTwiddles,
+                     const float* rowTwiddles, float* scratch, int stripe);
 };
 
 // The kernel set used by objects created from now on.
 const WaveKernels& ActiveWaveKernels();
 // Chooses the set for objects created from now on; a level the CPU lacks falls
-// back to the baseline. Returns the level in use.
+// back to the best lower one it runs. Returns the level in use.
 SimdLevel SetSimdLevel(SimdLevel level);
 // Best level this CPU runs.
 SimdLevel BestSimdLevel();

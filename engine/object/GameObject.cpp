@@ -18,18 +18,29 @@ GameObject::GameObject(Scene* scene, std::string n)
 
 GameObject::~GameObject() = default;
 
+namespace {
+// Bumped by every change of an active flag or a parent; cached answers of
+// older versions are recomputed (versions start at 1, so a new object has none).
+uint64_t g_hierarchyVersion = 1;
+}  // namespace
+
+void GameObject::HierarchyChanged() { ++g_hierarchyVersion; }
+uint64_t GameObject::HierarchyVersion() { return g_hierarchyVersion; }
+
 bool GameObject::activeInHierarchy() const {
-    for (const GameObject* g = this; g;) {
-        if (!g->active_) return false;
-        Transform* p = g->transform->parent();
-        g = p ? p->gameObject : nullptr;
-    }
-    return true;
+    if (activeVersion_ == g_hierarchyVersion) return activeCached_;
+    bool active = active_;
+    if (active)
+        if (Transform* p = transform->parent()) active = p->gameObject->activeInHierarchy();
+    activeCached_ = active;
+    activeVersion_ = g_hierarchyVersion;
+    return active;
 }
 
 void GameObject::SetActive(bool value) {
     if (active_ == value) return;
     active_ = value;
+    HierarchyChanged();
     if (value && activeInHierarchy()) scene_->AwakenSubtree(this);
 }
 
@@ -38,6 +49,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     c->gameObject = this;
     if (c->typeName_.empty()) c->typeName_ = ComponentRegistry::NameOf(*c);
     components_.push_back(std::move(component));
+    ComponentsChanged();
     scene_->RegisterComponent(c);
     return c;
 }

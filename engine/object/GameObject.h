@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,15 +38,16 @@ public:
         return static_cast<T*>(AddComponent(std::unique_ptr<Component>(new T())));
     }
 
+    // Lookups by type are remembered per object until its components change.
     template <class T> T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        const std::vector<void*>& all = Lookup<T>();
+        return all.empty() ? nullptr : static_cast<T*>(all.front());
     }
     template <class T> std::vector<T*> GetComponents() const {
+        const std::vector<void*>& all = Lookup<T>();
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        out.reserve(all.size());
+        for (void* p : all) out.push_back(static_cast<T*>(p));
         return out;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
@@ -77,9 +79,36 @@ public:
     std::string Path() const;
     int RootIndex() const;
 
+    // One address per type, the key of the lookup caches.
+    template <class T> static const void* TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    // Changes with every change of an active flag, a parent, or the set of objects.
+    static uint64_t HierarchyVersion();
+
 private:
     friend class Transform;
     friend class Scene;
+    // Every component that is a T, in order (as T*, type-erased).
+    template <class T> const std::vector<void*>& Lookup() const {
+        const void* key = TypeKey<T>();
+        for (const TypeLookup& l : lookups_)
+            if (l.key == key) return l.found;
+        TypeLookup l{key, {}};
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) l.found.push_back(t);
+        lookups_.push_back(std::move(l));
+        return lookups_.back().found;
+    }
+    struct TypeLookup {
+        const void* key;
+        std::vector<void*> found;
+    };
+    // Called whenever components_ changes.
+    void ComponentsChanged() { lookups_.clear(); }
+    // Called whenever an active flag or a parent changes anywhere.
+    static void HierarchyChanged();
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
@@ -92,6 +121,10 @@ private:
     bool active_ = true;
     bool destroyRequested_ = false;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<TypeLookup> lookups_;
+    // activeInHierarchy as of hierarchy version activeVersion_.
+    mutable bool activeCached_ = false;
+    mutable uint64_t activeVersion_ = 0;
 };
 
 // Creates an empty object at the root of the active scene.

@@ -16,9 +16,9 @@ REGISTER_COMPONENT(Camera);
 Camera* Camera::main() {
     Runtime* rt = Runtime::Current();
     if (!rt || !rt->HasScene()) return nullptr;
-    for (Component* c : rt->scene().components()) {
-        auto* cam = dynamic_cast<Camera*>(c);
-        if (cam && !cam->destroyed() && cam->enabled && cam->gameObject->activeInHierarchy() &&
+    for (void* p : rt->scene().ComponentsOfType<Camera>()) {
+        auto* cam = static_cast<Camera*>(p);
+        if (!cam->destroyed() && cam->enabled && cam->gameObject->activeInHierarchy() &&
             cam->gameObject->tag == "MainCamera")
             return cam;
     }
@@ -29,9 +29,9 @@ std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
     Runtime* rt = Runtime::Current();
     if (!rt || !rt->HasScene()) return out;
-    for (Component* c : rt->scene().components()) {
-        auto* cam = dynamic_cast<Camera*>(c);
-        if (cam && !cam->destroyed() && cam->enabled && cam->gameObject->activeInHierarchy()) out.push_back(cam);
+    for (void* p : rt->scene().ComponentsOfType<Camera>()) {
+        auto* cam = static_cast<Camera*>(p);
+        if (!cam->destroyed() && cam->enabled && cam->gameObject->activeInHierarchy()) out.push_back(cam);
     }
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;

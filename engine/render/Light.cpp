@@ -11,8 +11,8 @@ REGISTER_COMPONENT(Light);
 Light* Light::Main() {
     Runtime* rt = Runtime::Current();
     if (!rt || !rt->HasScene()) return nullptr;
-    for (Component* c : rt->scene().components())
-        if (auto* l = dynamic_cast<Light*>(c); l && !l->destroyed() && l->isActiveAndEnabled()) return l;
+    for (void* p : rt->scene().ComponentsOfType<Light>())
+        if (auto* l = static_cast<Light*>(p); !l->destroyed() && l->isActiveAndEnabled()) return l;
     return nullptr;
 }
 

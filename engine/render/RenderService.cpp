@@ -56,6 +56,46 @@ void WarnOnce(const std::string& message) {
     if (said.insert(message).second) Log::Warning(message);
 }
 
+// One level from the one before: the 2x2 box average (rounded; a last odd
+// row or column averages what there is). B bytes per pixel.
+template <int B>
+void HalveLevel(const uint8_t* src, int w, int h, uint8_t* dst, int nw, int nh) {
+    for (int y = 0; y < nh; ++y) {
+        const uint8_t* r0 = src + static_cast<size_t>(std::min(2 * y, h - 1)) * w * B;
+        const uint8_t* r1 = src + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * B;
+        uint8_t* o = dst + static_cast<size_t>(y) * nw * B;
+        const int pairs = std::min(nw, w / 2);  // x with both 2x and 2x + 1 inside
+        for (int x = 0; x < pairs; ++x)
+            for (int c = 0; c < B; ++c)
+                o[x * B + c] = static_cast<uint8_t>(
+                    (r0[2 * x * B + c] + r0[(2 * x + 1) * B + c] + r1[2 * x * B + c] + r1[(2 * x + 1) * B + c] + 2) / 4);
+        for (int x = pairs; x < nw; ++x) {
+            const int x0 = std::min(2 * x, w - 1) * B, x1 = std::min(2 * x + 1, w - 1) * B;
+            for (int c = 0; c < B; ++c)
+                o[x * B + c] = static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+        }
+    }
+}
+
+// Levels 1.. of an 8-bit picture, each halved from the one before.
+void UploadMipLevels(const Texture& t, GLenum internal, GLenum format, GLenum type) {
+    const int bpp = t.BytesPerPixel();
+    std::vector<uint8_t> level, next;
+    const uint8_t* src = t.pixels.data();
+    int w = t.width, h = t.height;
+    for (int l = 1; w > 1 || h > 1; ++l) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        next.resize(static_cast<size_t>(nw) * nh * bpp);
+        if (bpp == 4) HalveLevel<4>(src, w, h, next.data(), nw, nh);
+        else HalveLevel<1>(src, w, h, next.data(), nw, nh);
+        glTexImage2D(GL_TEXTURE_2D, l, internal, nw, nh, 0, format, type, next.data());
+        level.swap(next);
+        src = level.data();
+        w = nw;
+        h = nh;
+    }
+}
+
 // Uploads the picture when it is new to this context or changed since.
 GLuint TextureName(const Texture* t) {
     if (!t) t = Texture::White().get();
@@ -75,6 +115,7 @@ GLuint TextureName(const Texture* t) {
     GLenum internal = GL_RGBA8, format = GL_RGBA, type = GL_UNSIGNED_BYTE;
     if (t->format == TextureFormat::R8) internal = GL_R8, format = GL_RED;
     if (t->format == TextureFormat::RFloat) internal = GL_R32F, format = GL_RED, type = GL_FLOAT;
+    t->EnsurePixels();
     size_t need = static_cast<size_t>(std::max(0, t->width)) * std::max(0, t->height) * t->BytesPerPixel();
     bool ok = t->width > 0 && t->height > 0 && t->pixels.size() >= need;
     if (!ok) {
@@ -89,7 +130,10 @@ GLuint TextureName(const Texture* t) {
     bool point = t->filterMode == FilterMode::Point;
     // Mipmaps keep shrunk pictures and far text smooth; lookup tables stay exact.
     bool mips = ok && !point && t->format != TextureFormat::RFloat && (t->width > 1 || t->height > 1);
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    // 8-bit pictures get their levels from a box filter here: a software GL
+    // spends far longer drawing them.
+    if (mips && t->format != TextureFormat::RGBA8 && t->format != TextureFormat::R8) glGenerateMipmap(GL_TEXTURE_2D);
+    else if (mips) UploadMipLevels(*t, internal, format, type);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -1,6 +1,9 @@
 #pragma once
 // A picture in memory (RGBA8 or single-channel). The renderer uploads it when
 // first drawn and again whenever `version` changes; headless runs never do.
+// A picture loaded from a PNG file knows its size at once; its pixels are
+// decoded when first needed (EnsurePixels), ahead of time on the worker pool
+// when a GL context exists, so headless runs decode nothing they never draw.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,7 +28,9 @@ public:
     TextureFormat format = TextureFormat::RGBA8;
     FilterMode filterMode = FilterMode::Bilinear;
     WrapMode wrapMode = WrapMode::Clamp;
-    std::vector<uint8_t> pixels;  // rows bottom-up; RGBA8: 4 bytes, R8: 1, RFloat: 4 (float)
+    // Rows bottom-up; RGBA8: 4 bytes, R8: 1, RFloat: 4 (float). Empty until
+    // EnsurePixels for a picture still being decoded.
+    mutable std::vector<uint8_t> pixels;
     unsigned version = 1;         // bump after changing pixels
     std::string name;
 
@@ -36,6 +41,11 @@ public:
     mutable unsigned glContext = 0;
 
     int BytesPerPixel() const;
+    // Fills `pixels` of a picture whose decoding is pending (waits for or does
+    // the decoding); nothing for any other texture. An unreadable file is
+    // logged once and leaves the pixels empty (drawn white).
+    void EnsurePixels() const;
+    bool pixelsPending() const { return pending_ != nullptr; }
     void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void Apply() { ++version; }
 
@@ -45,6 +55,12 @@ public:
     // A 1x1 white texture, for untextured drawing.
     static std::shared_ptr<Texture> White();
     static void ClearCache();
+    // Pixels decoded from picture files so far in this process.
+    static long DecodedPixels();
+
+private:
+    struct PendingDecode;
+    mutable std::shared_ptr<PendingDecode> pending_;
 };
 
 // A rectangle of a texture shown as a sprite or UI image.

@@ -13,13 +13,18 @@ Scene::Scene(std::string name) : name_(std::move(name)) {}
 Scene::~Scene() {
     // Components may hold pointers to each other; drop them before the objects.
     components_.clear();
-    for (auto& o : objects_) o->components_.clear();
+    typeLookups_.clear();
+    for (auto& o : objects_) {
+        o->components_.clear();
+        o->ComponentsChanged();
+    }
     objects_.clear();
 }
 
 GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(this, name));
     GameObject* go = objects_.back().get();
+    GameObject::HierarchyChanged();
     if (parent) {
         go->transform_.parent_ = parent;
         parent->children_.push_back(go->transform);
@@ -41,6 +46,7 @@ void Scene::EndBatch() {
 
 void Scene::RegisterComponent(Component* c) {
     components_.push_back(c);
+    typeLookups_.clear();
     pendingStart_.push_back(c);
     if (batchDepth_ > 0) batchAwake_.push_back(c);
     else if (c->gameObject->activeInHierarchy()) Awaken(c);
@@ -178,6 +184,8 @@ void Scene::ProcessDestroyed() {
 
     auto dead = [&](Component* c) { return deadComponents.count(c) > 0; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+    typeLookups_.clear();
+    GameObject::HierarchyChanged();
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
     batchAwake_.erase(std::remove_if(batchAwake_.begin(), batchAwake_.end(), dead), batchAwake_.end());
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return dead(t.owner); }),
@@ -195,6 +203,7 @@ void Scene::ProcessDestroyed() {
         if (deadObjects.count(g)) continue;
         auto& list = g->components_;
         list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+        g->ComponentsChanged();
     }
     for (GameObject* g : deadObjects) {
         if (Transform* p = g->transform->parent(); p && !deadObjects.count(p->gameObject)) g->transform_.DetachFromParent();
@@ -202,7 +211,10 @@ void Scene::ProcessDestroyed() {
     roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [&](GameObject* g) { return deadObjects.count(g) > 0; }),
                  roots_.end());
     for (auto& o : objects_)
-        if (deadObjects.count(o.get())) o->components_.clear();
+        if (deadObjects.count(o.get())) {
+            o->components_.clear();
+            o->ComponentsChanged();
+        }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [&](auto& o) { return deadObjects.count(o.get()) > 0; }),
                    objects_.end());
@@ -225,10 +237,13 @@ void Scene::CollectHierarchy(GameObject* go, std::vector<GameObject*>& out) cons
 }
 
 std::vector<GameObject*> Scene::AllObjectsInHierarchyOrder() const {
-    std::vector<GameObject*> out;
-    out.reserve(objects_.size());
-    for (GameObject* r : roots_) CollectHierarchy(r, out);
-    return out;
+    if (orderVersion_ != GameObject::HierarchyVersion()) {
+        orderCache_.clear();
+        orderCache_.reserve(objects_.size());
+        for (GameObject* r : roots_) CollectHierarchy(r, orderCache_);
+        orderVersion_ = GameObject::HierarchyVersion();
+    }
+    return orderCache_;
 }
 
 }  // namespace engine

@@ -23,6 +23,18 @@ public:
     // Every object, parents before children, in hierarchy order.
     std::vector<GameObject*> AllObjectsInHierarchyOrder() const;
     const std::vector<Component*>& components() const { return components_; }
+    // Every live component that is a T, in creation order (as T*, type-erased);
+    // remembered until a component is added or removed.
+    template <class T> const std::vector<void*>& ComponentsOfType() const {
+        const void* key = GameObject::TypeKey<T>();
+        for (const TypeLookup& l : typeLookups_)
+            if (l.key == key) return l.found;
+        TypeLookup l{key, {}};
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c)) l.found.push_back(t);
+        typeLookups_.push_back(std::move(l));
+        return typeLookups_.back().found;
+    }
 
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
 
@@ -58,6 +70,14 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
+    struct TypeLookup {
+        const void* key;
+        std::vector<void*> found;
+    };
+    mutable std::vector<TypeLookup> typeLookups_;
+    // AllObjectsInHierarchyOrder as of hierarchy version orderVersion_.
+    mutable std::vector<GameObject*> orderCache_;
+    mutable uint64_t orderVersion_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> batchAwake_;
     int batchDepth_ = 0;

@@ -58,8 +58,8 @@ private:
             if (!c->enabled) return;          // a hidden canvas hides everything below it
             if (c->overrideSorting) return;   // drawn in its own place in the order
         }
-        for (auto& comp : go->components())
-            if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled) items.push_back({g, clip, clipRect});
+        for (Graphic* g : go->GetComponents<Graphic>())
+            if (g->enabled) items.push_back({g, clip, clipRect});
         if (viewports_.count(go)) {
             Rect r = RectTransform::ScreenRectOf(go);
             clipRect = clip ? Intersect(clipRect, r) : r;

@@ -180,11 +180,10 @@ void LayoutGroup::LayoutAll() {
     std::vector<ContentSizeFitter*> fitters;
     for (GameObject* go : rt->scene().AllObjectsInHierarchyOrder()) {
         if (!go->activeInHierarchy()) continue;
-        for (auto& c : go->components()) {
-            if (!c->enabled) continue;
-            if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) groups.push_back(g);
-            else if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get())) fitters.push_back(f);
-        }
+        for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
+            if (g->enabled) groups.push_back(g);
+        for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>())
+            if (f->enabled) fitters.push_back(f);
     }
     if (groups.empty() && fitters.empty()) return;
     // Sizes bottom-up (children measured before their parents), positions top-down.

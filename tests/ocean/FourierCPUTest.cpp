@@ -140,7 +140,7 @@ TEST_P(FourierCPUSimd, MatchesDirectInverseDft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FourierCPUSimd,
-                         ::testing::Combine(::testing::Values(SimdLevel::Baseline, SimdLevel::Avx2),
+                         ::testing::Combine(::testing::Values(SimdLevel::Baseline, SimdLevel::Avx2, SimdLevel::Avx512),
                                             ::testing::Values(1, 2, 4, 8, 16, 32, 64)));
 
 TEST(FourierCPUTest, RaisedSizeTransformsTheLargerGrid) {
@@ -186,5 +186,5 @@ TEST_P(FourierFastVsTable, SameResultSlotToFloatPrecision) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FourierFastVsTable,
-                         ::testing::Combine(::testing::Values(SimdLevel::Baseline, SimdLevel::Avx2),
+                         ::testing::Combine(::testing::Values(SimdLevel::Baseline, SimdLevel::Avx2, SimdLevel::Avx512),
                                             ::testing::Values(128, 256)));

@@ -136,6 +136,9 @@ TEST_P(OceanFastVsReference, VerticesAndNormalsMatchThePlainEvaluation) {
         {4, 64, 0.0002f, {32, 32}},
         {2, 64, 0.0002f, {32, 32}},
         {1, 64, 0.0002f, {32, 32}},
+        {8, 64, 0.0002f, {32, 32}},
+        {256, 64, 0.0002f, {32, 32}},
+        {512, 128, 0.0002f, {-20, 32}},
     };
     const Settings& s = configs[std::get<1>(GetParam())];
     OceanSimulation sim = Started(s);
@@ -152,8 +155,8 @@ TEST_P(OceanFastVsReference, VerticesAndNormalsMatchThePlainEvaluation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Configs, OceanFastVsReference,
-                         ::testing::Combine(::testing::Values(SimdLevel::Baseline, SimdLevel::Avx2),
-                                            ::testing::Range(0, 7)));
+                         ::testing::Combine(::testing::Values(SimdLevel::Baseline, SimdLevel::Avx2, SimdLevel::Avx512),
+                                            ::testing::Range(0, 10)));
 
 TEST(OceanSimulationTest, SeaRepeatsEvery200Seconds) {
     OceanSimulation sim = Started(Settings{});

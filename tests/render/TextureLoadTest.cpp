@@ -1,0 +1,179 @@
+// Pictures decode when first needed: a headless run decodes nothing it never
+// draws, and the pixels decoded later are the ones SDL_image reads at once.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture.h"
+#include "engine/testing/GameHarness.h"
+
+using engine::Texture;
+using engine::testing::GameHarness;
+using engine::testing::HarnessOptions;
+
+namespace {
+
+// RGBA8 rows bottom-up as SDL_image reads the file.
+std::vector<uint8_t> ReadWithSdl(const std::string& file, int& w, int& h) {
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) return {};
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+    w = s->w;
+    h = s->h;
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out[static_cast<size_t>(h - 1 - y) * w * 4],
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(w) * 4);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// A w x h picture in the given libpng format, with a pattern in every channel.
+void WritePng(const std::string& file, int w, int h, png_uint_32 format) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = w;
+    image.height = h;
+    image.format = format;
+    std::vector<uint8_t> px(PNG_IMAGE_SIZE(image));
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>((i * 37 + i / 7) & 0xff);
+    ASSERT_TRUE(png_image_write_to_file(&image, file.c_str(), 0, px.data(), 0, nullptr)) << image.message;
+}
+
+// Drops the colour chunks libpng's writer adds (gamma, chromaticities, sRGB),
+// so the file is like the game's pictures (header and image data only).
+void StripColourChunks(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    std::vector<unsigned char> out(b.begin(), b.begin() + 8);
+    for (size_t i = 8; i + 12 <= b.size();) {
+        const size_t len = (size_t(b[i]) << 24) | (size_t(b[i + 1]) << 16) | (size_t(b[i + 2]) << 8) | b[i + 3];
+        const std::string type(reinterpret_cast<const char*>(&b[i + 4]), 4);
+        if (type != "gAMA" && type != "cHRM" && type != "sRGB" && type != "iCCP")
+            out.insert(out.end(), b.begin() + i, b.begin() + i + 12 + len);
+        i += 12 + len;
+    }
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), out.size());
+}
+
+class TextureLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("galleys_texture_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root_ / "Pictures");
+        std::filesystem::create_directories(root_ / "Scenes");
+        std::ofstream(root_ / "Scenes/Empty.scene.json") << R"({"objects": []})";
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    HarnessOptions Options() const {
+        HarnessOptions o;
+        o.contentRoot = root_.string();
+        return o;
+    }
+    std::string File(const std::string& name) const { return (root_ / "Pictures" / (name + ".png")).string(); }
+    std::filesystem::path root_;
+};
+
+}  // namespace
+
+TEST_F(TextureLoadTest, PixelsComeWhenFirstNeededAndEqualWhatSdlImageReads) {
+    struct Case {
+        const char* name;
+        png_uint_32 format;
+        int w, h;
+        bool plain;     // colour chunks stripped, as in the game's pictures
+        bool deferred;  // plain 8-bit RGB and RGBA wait; everything else is read at once
+    };
+    const Case cases[] = {{"rgba", PNG_FORMAT_RGBA, 37, 21, true, true},
+                          {"rgb", PNG_FORMAT_RGB, 16, 9, true, true},
+                          {"bgra", PNG_FORMAT_BGRA, 3, 1, true, true},
+                          {"wide", PNG_FORMAT_RGB, 300, 2, true, true},
+                          {"withGamma", PNG_FORMAT_RGBA, 6, 5, false, false},
+                          {"gray", PNG_FORMAT_GRAY, 5, 3, true, false},
+                          {"grayAlpha", PNG_FORMAT_GA, 8, 8, true, false},
+                          {"linear", PNG_FORMAT_LINEAR_RGB_ALPHA, 4, 4, false, false}};
+    for (const Case& c : cases) {
+        WritePng(File(c.name), c.w, c.h, c.format);
+        if (c.plain) StripColourChunks(File(c.name));
+    }
+    GameHarness h(Options());
+    h.LoadScene("Empty");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long before = Texture::DecodedPixels();
+        auto t = Texture::Load(std::string("Pictures/") + c.name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->width, c.w);
+        EXPECT_EQ(t->height, c.h);
+        // Headless: the size is known, nothing is decoded yet.
+        EXPECT_EQ(t->pixelsPending(), c.deferred);
+        EXPECT_EQ(t->pixels.empty(), c.deferred);
+        EXPECT_EQ(Texture::DecodedPixels(), before + (c.deferred ? 0 : static_cast<long>(c.w) * c.h));
+        t->EnsurePixels();
+        EXPECT_FALSE(t->pixelsPending());
+        int w = 0, hh = 0;
+        EXPECT_EQ(t->pixels, ReadWithSdl(File(c.name), w, hh));
+        EXPECT_EQ(Texture::DecodedPixels(), before + static_cast<long>(c.w) * c.h);
+        EXPECT_EQ(Texture::Load(std::string("Pictures/") + c.name), t);
+    }
+    // A copy of a picture still pending has its pixels too.
+    Texture::ClearCache();
+    auto fresh = Texture::Load("Pictures/wide");
+    ASSERT_TRUE(fresh->pixelsPending());
+    Texture copy(*fresh);
+    EXPECT_EQ(copy.pixels.size(), 300u * 2 * 4);
+    EXPECT_FALSE(fresh->pixelsPending());
+    EXPECT_EQ(copy.pixels, fresh->pixels);
+}
+
+TEST_F(TextureLoadTest, ABrokenPictureIsLoggedOnceWhenDecodedAndStaysEmpty) {
+    WritePng(File("good"), 20, 20, PNG_FORMAT_RGBA);
+    StripColourChunks(File("good"));
+    // Header intact, image data cut short.
+    std::ifstream in(File("good"), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string idat = "IDAT";
+    bytes.resize(std::search(bytes.begin(), bytes.end(), idat.begin(), idat.end()) - bytes.begin() + 4 + 10);
+    std::ofstream(File("cut"), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(File("text"), std::ios::binary) << "not a picture at all";
+
+    GameHarness h(Options());
+    h.LoadScene("Empty");
+    engine::LogCapture log;
+    auto cut = Texture::Load("Pictures/cut");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->width, 20);
+    cut->EnsurePixels();
+    cut->EnsurePixels();
+    EXPECT_TRUE(cut->pixels.empty());
+    EXPECT_EQ(log.Count("unreadable picture \"Pictures/cut\""), 1);
+    cut->SetPixel(1, 1, 1, 2, 3, 4);  // no pixels to set: nothing happens
+    EXPECT_TRUE(cut->pixels.empty());
+
+    // Not a PNG by its header: read at once, refused at once, as before.
+    EXPECT_EQ(Texture::Load("Pictures/text"), nullptr);
+    EXPECT_EQ(log.Count("unreadable picture \"Pictures/text\""), 1);
+    EXPECT_EQ(Texture::Load("Pictures/none"), nullptr);
+    EXPECT_EQ(log.Count("missing picture \"Pictures/none\""), 1);
+}
+
+TEST(TextureHeadlessTest, AHeadlessMapStartDecodesNoPixels) {
+    GameHarness h;
+    const long before = Texture::DecodedPixels();
+    h.LoadScene("1_StrategicMap");
+    h.Step(5);
+    EXPECT_EQ(h.SceneName(), "1_StrategicMap");
+    EXPECT_EQ(Texture::DecodedPixels(), before);
+}
