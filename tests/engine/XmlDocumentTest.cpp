@@ -198,7 +198,7 @@ TEST_F(XmlDocumentTest, LibXmlMessagesGoToTheLogNotStderr) {
     testing::internal::CaptureStderr();
     EXPECT_THROW(XmlDocument::Parse(text, "XML_Store/euc"), DataError);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_TRUE(log.Contains("XML: encoding error")) << log.Joined();
+    EXPECT_TRUE(log.Contains("XML: input conversion failed")) << log.Joined();
 }
 
 }  // namespace
