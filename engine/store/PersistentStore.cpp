@@ -12,7 +12,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <set>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -80,7 +79,7 @@ struct State {
     // and the keys it changed (all of them after a DeleteAll).
     int batchDepth = 0;
     std::map<std::string, std::optional<Value>> undo;
-    std::set<std::string> dirty;
+    std::vector<std::string> dirty;  // in the order first written, as the file keeps rows
     bool dirtyAll = false;
     // Fault injection (kill test).
     long killAt = 0;
@@ -200,7 +199,7 @@ bool Resync(State& s, std::string& why) {
 }
 
 // Writes the keys a batch changed, as the mirror now holds them.
-bool WriteBatch(State& s, const std::set<std::string>& keys, bool all, std::string& why) {
+bool WriteBatch(State& s, const std::vector<std::string>& keys, bool all, std::string& why) {
     if (all) return Resync(s, why);
     return InTransaction(s, why, [&] {
         for (const std::string& key : keys) {
@@ -533,8 +532,8 @@ bool Deferred(State& s, const std::string& key) {
     if (!s.undo.count(key)) {
         auto it = s.values.find(key);
         s.undo[key] = it == s.values.end() ? std::nullopt : std::optional<Value>(it->second);
+        s.dirty.push_back(key);
     }
-    s.dirty.insert(key);
     return true;
 }
 
