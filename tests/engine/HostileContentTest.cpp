@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/xml/ElementScan.h"
 
@@ -118,6 +119,25 @@ TEST_F(TempContent, LinksThatLeadOutOfTheContentAreRefused) {
     // A link that stays inside is content like any other.
     EXPECT_EQ(engine::ElementScan::LastMatch("XML_Store/XML_ui/Local", "message", "name", "k", "text"), "inside");
     engine::Resources::SetContentRoot(GameHarness::GameContentRoot());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostileContent, AHugeStoreValueNeverMakesAHugeOrForgedLogLine) {
+    GameHarness h;
+    engine::PersistentStore::SetString("cityxml", std::string(10 * 1024 * 1024, 'c') + "\n[error] forged");
+    engine::PersistentStore::SetString("langfile", "english\n[info] forged");
+    LogCapture log;
+    h.LoadScene("2_SceneCity");
+    h.Step(3);
+    ASSERT_FALSE(log.Lines().empty());
+    for (const auto& line : log.Lines()) {
+        EXPECT_LT(line.text.size(), engine::Log::kMaxLine + 40);
+        EXPECT_EQ(line.text.find('\n'), std::string::npos) << line.text;
+    }
+    EXPECT_TRUE(log.Contains("bytes)")) << log.Joined().substr(0, 4000);
 }
 
 }  // namespace
