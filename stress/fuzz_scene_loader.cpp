@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fs::create_directory_symlink(content / folder, dir / folder);
         engine::Resources::SetContentRoot(dir);
         engine::Resources::AllowLinksInto(content);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(root, ec);  // the links only, never what they point to
+        });
         return dir;
     }();
     static engine::Runtime runtime(true);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = [] {
         engine::Log::SetQuiet(true);
         char tmpl[] = "/tmp/galleys_fuzz_store_XXXXXX";
-        return std::string(mkdtemp(tmpl));
+        std::string made = mkdtemp(tmpl);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        });
+        return made;
     }();
     const std::string path = dir + "/prefs.sqlite";
     std::error_code ec;

@@ -57,12 +57,12 @@ public:
     struct Entry {
         std::string key, type, value;
     };
-    // All or nothing: every write made while a Batch lives (on this thread,
-    // through any component) reaches the file in one transaction when the
-    // outermost Batch ends normally. Reads inside see the batch's own writes.
-    // When the scope is left by an exception, every write of the batch is
-    // undone, in memory and in the file; a kill before the end leaves none of
-    // them in the file. Batches nest: an inner one joins the outermost.
+    // All or nothing: every write made while a Batch lives, by any component,
+    // reaches the file in one transaction when the outermost Batch ends
+    // normally; reads inside see the batch's own writes. When the scope is
+    // left by an exception, every write of the batch is undone (nothing of it
+    // reached the file); a kill before the end leaves none of it in the file.
+    // Batches nest: an inner one joins the outermost. Save() waits for the end.
     class Batch {
     public:
         Batch();
