@@ -14,10 +14,20 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 SCHEMA = "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)"
-OLD_CITY = ("memphis", "goMemphis", "nile")
-NEW_CITY = ("heliopolis", "goHeliopolis", "nile")
+def city_choice(gomap):
+    """The keys entering a city writes, as the city list gives them."""
+    root = ET.parse(os.path.join(os.path.dirname(__file__), "..", "content", "XML_Store", "XML_city", "citylist.xml"))
+    for c in root.iter("city"):
+        if c.get("gomap") == gomap:
+            return (c.get("xmlfile"), gomap, c.get("sound_city"))
+    raise SystemExit("kill test: no %s in the city list" % gomap)
+
+
+OLD_CITY = city_choice("goMemphis")
+NEW_CITY = city_choice("goHeliopolis")
 SCRIPT = "wait 10\ntap-object goHeliopolis\nwait 30\n"
 
 
