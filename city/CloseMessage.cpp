@@ -2,7 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "world/MainCameraMoving.h"
+#include "city/PanelSwitch.h"
 
 REGISTER_COMPONENT(CloseMessage);
 
@@ -18,7 +18,6 @@ void CloseMessage::Start() {
 }
 
 void CloseMessage::Close() {
-    engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera");
-    if (auto* moving = cam ? cam->GetComponent<MainCameraMoving>() : nullptr) moving->enabled = true;
+    PanelSwitch::SetMapDragging(true);
     if (auto* canvas = CanvasMessage ? CanvasMessage->GetComponent<engine::Canvas>() : nullptr) canvas->enabled = false;
 }

@@ -36,7 +36,27 @@ bool PanelSwitch::IsShown(const engine::GameObject* panel) {
 }
 
 void PanelSwitch::SetMapDragging(bool on) {
-    if (auto* drag = MapDrag()) drag->enabled = on;
+    engine::Component* drag = MapDrag();
+    if (!drag) return;
+    drag->enabled = on;
+    // A close button that switches dragging on may leave another panel open
+    // under its own (a sub-panel over its parent, a message over a panel): once
+    // this frame's handlers have hidden what they close, the map stays still
+    // while any panel is still shown.
+    if (on) drag->Invoke([drag] { if (AnyPanelShown()) drag->enabled = false; }, 0.0f);
+}
+
+bool PanelSwitch::AnyPanelShown() {
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (!rt || !rt->HasScene()) return false;
+    for (engine::GameObject* go : rt->scene().AllObjectsInHierarchyOrder()) {
+        auto* canvas = go->GetComponent<engine::Canvas>();
+        if (!canvas || !canvas->IsDrawn()) continue;
+        engine::Canvas* root = canvas->rootCanvas();
+        if (root && root->gameObject->name == kMenu) continue;  // the menu overlay is always there
+        return true;
+    }
+    return false;
 }
 
 bool PanelSwitch::MapDraggingOn() {

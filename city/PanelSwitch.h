@@ -18,6 +18,11 @@ public:
     static bool IsShown(const engine::GameObject* panel);
     // Switches the map camera's drag component (MainCameraMoving on the main
     // camera) on or off. Scenes without it are left as they are.
+    // Switching it on takes only when, by the end of the frame's handlers, no
+    // panel is shown any more.
     static void SetMapDragging(bool on);
     static bool MapDraggingOn();
+    // True while any canvas other than the city menu overlay is drawn.
+    static bool AnyPanelShown();
+    static constexpr const char* kMenu = "CanvasUI";
 };

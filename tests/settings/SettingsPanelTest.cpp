@@ -155,6 +155,20 @@ TEST(SettingsPanelTest, TheAudioPanelShowsAndStoresTheVolume) {
     EXPECT_EQ(PersistentStore::GetFloat("audioVolume"), 0.5f);
 }
 
+// Escape closes the sound sub-panel, the topmost; the settings stay open and
+// the map under them stays still.
+TEST(SettingsPanelTest, EscapeOnTheSoundPanelKeepsTheMapUnderTheSettingsStill) {
+    GameHarness h;
+    PlayedStore();
+    OpenMap(h);
+    ASSERT_TRUE(h.Click(kSettingsButton));
+    ASSERT_TRUE(h.Click(P(kPanel, "btnAudio")));
+    h.Key("Escape");
+    EXPECT_FALSE(CanvasOn(h, P(kPanel, "CanvasAudio")));
+    EXPECT_TRUE(CanvasOn(h, "CanvasSystemSettings"));
+    EXPECT_FALSE(PanelSwitch::MapDraggingOn());
+}
+
 TEST(SettingsPanelTest, PercentagesRoundHalvesToEven) {
     const std::pair<float, const char*> cases[] = {{0.0f, "0%"},    {0.005f, "0%"},  {0.125f, "12%"},
                                                    {0.135f, "14%"}, {0.625f, "62%"}, {0.875f, "88%"},
@@ -260,5 +274,10 @@ TEST(SettingsPanelTest, PickingRussianReloadsTheMapInRussian) {
     ASSERT_TRUE(h.Click("CanvasLanguage/Panel/Panel/btnClose"));
     EXPECT_FALSE(CanvasOn(h, "CanvasLanguage"));
     EXPECT_TRUE(CanvasOn(h, "CanvasSystemSettings"));
+    // ... and the map under the settings stays still until they close too.
+    h.Step(1);
+    EXPECT_FALSE(PanelSwitch::MapDraggingOn());
+    ASSERT_TRUE(h.Click(P(kPanel, "btnClose")));
+    h.Step(1);
     EXPECT_TRUE(PanelSwitch::MapDraggingOn());
 }

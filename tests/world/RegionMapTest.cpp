@@ -329,3 +329,23 @@ TEST(RegionMapTest, PickingARegionInACityLoadsTheMapShowingIt) {
         }
     }
 }
+
+// On the game's map: closing the "not open yet" notice leaves the picker open,
+// and the map under it still.
+TEST(RegionMapTest, ClosingANoticeOverThePickerKeepsTheMapStill) {
+    GameHarness h;
+    PersistentStore::SetInt("prefab_id", 1);
+    PersistentStore::SetString("prefab1", "goEgyptBoat1");
+    PersistentStore::SetString("language", "English");
+    PersistentStore::SetString("langfile", "english");
+    h.LoadScene("1_StrategicMap");
+    h.Step(3);
+    ASSERT_TRUE(h.Click("CanvasUI/ScrollViewLeft/Viewport/Content/ImagePrefab1/btnGlobalMap"));
+    ASSERT_TRUE(h.Click("CanvasGlobalMap/Panel/Image/Phoenicia"));
+    ASSERT_TRUE(h.Find("CanvasMessage")->GetComponent<engine::Canvas>()->enabled);
+    ASSERT_TRUE(h.Click("CanvasMessage/Panel/Panel/btnClose"));
+    h.Step(1);
+    EXPECT_FALSE(h.Find("CanvasMessage")->GetComponent<engine::Canvas>()->enabled);
+    EXPECT_TRUE(h.Find("CanvasGlobalMap")->GetComponent<engine::Canvas>()->enabled);
+    EXPECT_FALSE(engine::Camera::main()->GetComponent<MainCameraMoving>()->enabled);
+}
