@@ -30,6 +30,8 @@ void BuyShip::Start() {
 }
 
 void BuyShip::PayAndBerth(const std::string& prefab, int silverPrice, int goldPrice, int slot) {
+    // Paid and berthed together: a kill never takes the coins without the ship.
+    PersistentStore::Batch batch;
     int silver = PersistentStore::GetInt("silver");
     int gold = PersistentStore::GetInt("gold");
     PersistentStore::SetInt("silver", silver - silverPrice);

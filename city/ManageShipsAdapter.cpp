@@ -172,6 +172,8 @@ bool ManageShipsAdapter::SellSlot(int n) {
     slots[n - 1].clear();
     int selected = ValidSelection(PersistentStore::GetInt("prefab_id"), slots);
 
+    // The slot, the purse and the selection change together or not at all.
+    PersistentStore::Batch batch;
     PersistentStore::SetString(SlotKey(n), "");
     PersistentStore::SetInt("silver", i_silver);
     PersistentStore::SetInt("gold", i_gold);

@@ -33,8 +33,11 @@ void MissionClick::GetMissionDetail(int idx) {
         found = true;
     }
     if (!found) return;
-    PersistentStore::SetString("mission_city", s_city);
-    PersistentStore::SetString("mission_target", s_target);
+    {
+        PersistentStore::Batch batch;  // the city and target of one mission, never of two
+        PersistentStore::SetString("mission_city", s_city);
+        PersistentStore::SetString("mission_target", s_target);
+    }
 
     engine::ElementScan texts(MissionAdapter::TextFile(s_xmlfolder, s_langfile));
     while (texts.Next()) {

@@ -77,12 +77,15 @@ void SystemSettingsData::ResetAll() {
     const bool hadAdtimes = PersistentStore::HasKey("adtimes"), hadAdTime = PersistentStore::HasKey("adTime");
     const int adtimes = PersistentStore::GetInt("adtimes");
     const std::string adTime = PersistentStore::GetString("adTime");
-    PersistentStore::DeleteAll();
-    if (hadAdtimes) PersistentStore::SetInt("adtimes", adtimes);
-    if (hadAdTime) PersistentStore::SetString("adTime", adTime);
-
-    FirstTimeStartApp::WriteFirstStartValues();
-    PersistentStore::SetFloat("audioVolume", 0.5f);
+    {
+        // The reset reaches the file whole: never an erased store without its starting ship.
+        PersistentStore::Batch batch;
+        PersistentStore::DeleteAll();
+        if (hadAdtimes) PersistentStore::SetInt("adtimes", adtimes);
+        if (hadAdTime) PersistentStore::SetString("adTime", adTime);
+        FirstTimeStartApp::WriteFirstStartValues();
+        PersistentStore::SetFloat("audioVolume", 0.5f);
+    }
     i_prefab_id = PersistentStore::GetInt("prefab_id");
     s_prefab1 = PersistentStore::GetString("prefab1");
     s_prefab2 = PersistentStore::GetString("prefab2");

@@ -2,6 +2,10 @@
 
 #include "engine/testing/GameHarness.h"
 #include "tests/city/PanelsFixture.h"
+#include "tests/engine/ForkedRun.h"
+
+#include <filesystem>
+#include <set>
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
@@ -43,4 +47,60 @@ TEST(ShipTradeSceneTest, BuySelectAndSellFromAFreshStoreOnTheMap) {
     EXPECT_EQ(Items(h, list), (std::vector<std::string>{"ItemPlayerData2"}));
     EXPECT_EQ(h.Text(paneltest::kSilver), "850");
     EXPECT_EQ(h.Text(paneltest::kGold), "2");
+}
+
+// A kill at any write of a purchase or a sale leaves the purse and the slots of
+// before or after that trade, never coins paid without a ship or a ship sold
+// without its price.
+TEST(ShipTradeSceneTest, AKillDuringATradeNeverTearsPurseAndSlots) {
+    char tmpl[] = "/tmp/galleys_trade_XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string store = dir + "/prefs.sqlite";
+    auto seed = [&] {
+        std::filesystem::remove(store);
+        PersistentStore::Open(store);
+        PersistentStore::SetInt("prefab_id", 1);
+        PersistentStore::SetString("prefab1", "goEgyptBoat1");
+        PersistentStore::SetString("language", "English");
+        PersistentStore::SetString("langfile", "english");
+        PersistentStore::SetInt("silver", 2500);
+        PersistentStore::SetInt("gold", 5);
+        PersistentStore::Close();
+    };
+    auto state = [&] {
+        PersistentStore::Open(store);
+        std::string s = std::to_string(PersistentStore::GetInt("silver")) + "/" +
+                        std::to_string(PersistentStore::GetInt("gold")) + " " + PersistentStore::GetString("prefab1") +
+                        "," + PersistentStore::GetString("prefab2");
+        PersistentStore::Close();
+        return s;
+    };
+    auto play = [&] {
+        engine::testing::HarnessOptions options;
+        options.storePath = store;
+        GameHarness h(options);
+        h.LoadScene("1_StrategicMap");
+        h.Step(3);
+        h.Click(paneltest::kOpenShipyard);
+        h.Click("CanvasShipyard/Panel/Panel/ScrollView/ViewPort/Content/ItemShip4/btn");
+        h.Click("CanvasShipyard/Panel/Panel/Detail/btnBuy");
+        h.Click("CanvasShipyard/Panel/Panel/CanvasMsg/Panel/btnCloseMsg");
+        h.Click("CanvasShipyard/Panel/Panel/btnClose");
+        h.Click(paneltest::kOpenFleet);
+        h.Click("CanvasPlayerData/Panel/Panel/ScrollView/Content/ItemPlayerData1/btnSell");
+        h.Step(1);
+    };
+    long points = 0;
+    seed();
+    ASSERT_EQ(forked::Run(dir, 0, play, &points), forked::Ending::Finished);
+    ASSERT_EQ(state(), "850/2 ,goEgyptBireme1");
+    const std::set<std::string> whole = {"2500/5 goEgyptBoat1,", "700/2 goEgyptBoat1,goEgyptBireme1",
+                                         "850/2 ,goEgyptBireme1"};
+    for (long n = 1; n <= points; ++n) {
+        SCOPED_TRACE("killed at write point " + std::to_string(n));
+        seed();
+        EXPECT_EQ(forked::Run(dir, n, play), forked::Ending::Killed);
+        EXPECT_TRUE(whole.count(state())) << state();
+    }
+    std::filesystem::remove_all(dir);
 }
