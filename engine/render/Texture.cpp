@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <smmintrin.h>
 #include <tmmintrin.h>
 #endif
 #include <png.h>
@@ -122,9 +123,15 @@ inline uint8_t Paeth(int a, int b, int c) {
 // are read and written 4 at a time.
 #if defined(__SSE2__)
 // Paeth a pixel at a time in 16-bit lanes; only the pixel to the left is a
-// dependency, and it stays in a register.
-template <int bpp>
-void PaethRow(const uint8_t* __restrict src, const uint8_t* __restrict prev, uint8_t* __restrict dst, size_t len) {
+// dependency, and it stays in a register. Select(mask, yes, no) picks lanes.
+struct Sse2Select {
+    static __m128i Pick(__m128i mask, __m128i yes, __m128i no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    }
+};
+template <int bpp, class Select>
+inline void PaethRowWith(const uint8_t* __restrict src, const uint8_t* __restrict prev, uint8_t* __restrict dst,
+                         size_t len) {
     const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xff);
     auto abs16 = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
     auto load = [&](const uint8_t* p) {
@@ -135,18 +142,37 @@ void PaethRow(const uint8_t* __restrict src, const uint8_t* __restrict prev, uin
     __m128i a = zero, c = zero;
     for (size_t i = 0; i < len; i += bpp) {
         const __m128i x = load(src + i), b = load(prev + i);
-        const __m128i pa = abs16(_mm_sub_epi16(b, c)), pb = abs16(_mm_sub_epi16(a, c)),
-                      pc = abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+        // Only what follows the first line depends on the pixel to the left.
+        const __m128i d = _mm_sub_epi16(b, c), pa = abs16(d);
+        const __m128i t = _mm_sub_epi16(a, c), pb = abs16(t), pc = abs16(_mm_add_epi16(t, d));
         const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
-        const __m128i useC = _mm_cmpgt_epi16(pb, pc);
-        const __m128i bc = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
-        const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a));
+        const __m128i pred = Select::Pick(notA, Select::Pick(_mm_cmpgt_epi16(pb, pc), c, b), a);
         const __m128i out = _mm_and_si128(_mm_add_epi16(x, pred), low);
         const uint32_t o = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
         std::memcpy(dst + i, &o, 4);
         a = out;
         c = b;
     }
+}
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+struct Sse41Select {
+    __attribute__((target("sse4.1"))) static __m128i Pick(__m128i mask, __m128i yes, __m128i no) {
+        return _mm_blendv_epi8(no, yes, mask);
+    }
+};
+template <int bpp>
+__attribute__((target("sse4.1"))) void PaethRowSse41(const uint8_t* __restrict src, const uint8_t* __restrict prev,
+                                                     uint8_t* __restrict dst, size_t len) {
+    PaethRowWith<bpp, Sse41Select>(src, prev, dst, len);
+}
+#endif
+template <int bpp>
+void PaethRow(const uint8_t* __restrict src, const uint8_t* __restrict prev, uint8_t* __restrict dst, size_t len) {
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    static const bool sse41 = __builtin_cpu_supports("sse4.1");
+    if (sse41) return PaethRowSse41<bpp>(src, prev, dst, len);
+#endif
+    PaethRowWith<bpp, Sse2Select>(src, prev, dst, len);
 }
 #else
 template <int bpp>
@@ -166,9 +192,17 @@ bool Unfilter(int type, const uint8_t* __restrict src, const uint8_t* __restrict
             for (size_t i = 0; i < len; ++i)
                 dst[i] = static_cast<uint8_t>(src[i] + (i >= static_cast<size_t>(bpp) ? dst[i - bpp] : 0));
             return true;
-        case 2:
-            for (size_t i = 0; i < len; ++i) dst[i] = static_cast<uint8_t>(src[i] + prev[i]);
+        case 2: {
+            size_t i = 0;
+#if defined(__SSE2__)
+            for (; i + 16 <= len; i += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                                 _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i))));
+#endif
+            for (; i < len; ++i) dst[i] = static_cast<uint8_t>(src[i] + prev[i]);
             return true;
+        }
         case 3:
             for (size_t i = 0; i < len; ++i) {
                 const int left = i >= static_cast<size_t>(bpp) ? dst[i - bpp] : 0;
