@@ -114,7 +114,8 @@ void FourierCPU::BuildFastTables() {
         m_evaluateStripe /= 2;
     const size_t perRow = std::max<size_t>(3 * static_cast<size_t>(m_evaluateStripe),
                                            3 * 2 * static_cast<size_t>(EvaluateRowBlock(n)));
-    m_evaluateScratch.assign(perRow * n, 0.0f);
+    // Plus two staged surface rows (vertices, normals).
+    m_evaluateScratch.assign(perRow * n + 2 * (3 * (static_cast<size_t>(n) + 1) + 16), 0.0f);
 }
 
 void FourierCPU::PrepareEvaluation(const uint32_t* phaseIndex, const float* const* a, const float* const* b) {

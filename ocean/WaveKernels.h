@@ -18,7 +18,7 @@ struct WaveFields {
     // bit-reversed order as well (see FourierCPU::PrepareEvaluation).
     const uint32_t* phaseIndex;
     const float* coefficients[3];
-    float* columns[3];           // n * n complex each: the fields after the column pass, columns bit-reversed
+    float* columns[3];           // the fields after the column pass (rows of 2n + 16 floats from n = 512), columns bit-reversed
     const float* restX;
     const float* restZ;
     float* vertices;             // (n + 1)^2 (x, y, z)
@@ -63,7 +63,10 @@ struct WaveKernels {
                     const float* restZ, float* vertices, float* normals);
     // fillSpectrum, the transform of the three fields and surface in one:
     // the same values, without storing the filled or the transformed fields.
-    // scratch holds max(3 * stripe, 3 * 2 * EvaluateRowBlock(n)) * n floats.
+    // scratch holds max(3 * stripe, 3 * 2 * EvaluateRowBlock(n)) * n floats
+    // and two surface rows, 2 * (3 * (n + 1) + 16) floats, more. The column
+    // pass writes rows of 2 * n + 16 floats from n = 512 up (fields.columns
+    // then needs n * (2 * n + 16) floats each).
     void (*evaluate)(int n, const WaveFields& fields, const int* bitReverse, const float* columnTwiddles,
                      const float* rowTwiddles, float* scratch, int stripe);
 };

@@ -2,7 +2,9 @@
 // it may refuse a document (DataError), never crash, hang or leak.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
@@ -16,6 +18,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::ElementScan::ParseInt(text);
     engine::ElementScan::ParseFloat(text);
     engine::ElementScan::ParseBool(text);
+    // A document read to its end reads the same when a processing instruction
+    // after it leaves it to libxml2's reader (the scanner takes no such thing).
+    auto visits = [](const std::string& t, bool& complete) {
+        std::vector<std::string> out;
+        complete = false;
+        try {
+            auto scan = engine::ElementScan::FromText(t, "fuzz");
+            while (scan.Next()) {
+                std::string v = (scan.IsEnd() ? "/" : "") + scan.Name() + (scan.IsEmpty() ? "!" : "") + "@" +
+                                std::to_string(scan.Line());
+                for (const char* attr : {"name", "id", "text", "k"})
+                    if (auto a = scan.Attr(attr)) v += std::string(" ") + attr + "=" + *a;
+                out.push_back(v);
+            }
+            complete = true;
+        } catch (const engine::DataError&) {
+        }
+        return out;
+    };
+    bool plainComplete = false, fallbackComplete = false;
+    const std::vector<std::string> plain = visits(text, plainComplete);
+    const std::vector<std::string> fallback = visits(text + "<?fuzz?>", fallbackComplete);
+    if (plainComplete && (!fallbackComplete || plain != fallback)) std::abort();
     try {
         auto scan = engine::ElementScan::FromText(text, "fuzz");
         int elements = 0;

@@ -1,6 +1,9 @@
 #include "engine/render/RenderService.h"
 
 #include <epoxy/gl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +68,24 @@ void HalveLevel(const uint8_t* src, int w, int h, uint8_t* dst, int nw, int nh) 
         const uint8_t* r1 = src + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * B;
         uint8_t* o = dst + static_cast<size_t>(y) * nw * B;
         const int pairs = std::min(nw, w / 2);  // x with both 2x and 2x + 1 inside
-        for (int x = 0; x < pairs; ++x)
+        int x = 0;
+#if defined(__SSE2__)
+        if constexpr (B == 4) {
+            // Two output pixels a step, the same sums in 16-bit lanes.
+            const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+            for (; x + 2 <= pairs; x += 2) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + 2 * x * B));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + 2 * x * B));
+                const __m128i lo = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+                const __m128i hi = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+                const __m128i sumLo = _mm_add_epi16(lo, _mm_srli_si128(lo, 8));
+                const __m128i sumHi = _mm_add_epi16(hi, _mm_srli_si128(hi, 8));
+                const __m128i avg = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(sumLo, sumHi), two), 2);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(o + x * B), _mm_packus_epi16(avg, zero));
+            }
+        }
+#endif
+        for (; x < pairs; ++x)
             for (int c = 0; c < B; ++c)
                 o[x * B + c] = static_cast<uint8_t>(
                     (r0[2 * x * B + c] + r0[(2 * x + 1) * B + c] + r1[2 * x * B + c] + r1[(2 * x + 1) * B + c] + 2) / 4);
@@ -78,7 +98,7 @@ void HalveLevel(const uint8_t* src, int w, int h, uint8_t* dst, int nw, int nh) 
 }
 
 // Levels 1.. of an 8-bit picture, each halved from the one before.
-void UploadMipLevels(const Texture& t, GLenum internal, GLenum format, GLenum type) {
+void UploadMipLevels(const Texture& t, GLenum internal, GLenum format, GLenum type, bool storage) {
     const int bpp = t.BytesPerPixel();
     std::vector<uint8_t> level, next;
     const uint8_t* src = t.pixels.data();
@@ -88,12 +108,19 @@ void UploadMipLevels(const Texture& t, GLenum internal, GLenum format, GLenum ty
         next.resize(static_cast<size_t>(nw) * nh * bpp);
         if (bpp == 4) HalveLevel<4>(src, w, h, next.data(), nw, nh);
         else HalveLevel<1>(src, w, h, next.data(), nw, nh);
-        glTexImage2D(GL_TEXTURE_2D, l, internal, nw, nh, 0, format, type, next.data());
+        if (storage) glTexSubImage2D(GL_TEXTURE_2D, l, 0, 0, nw, nh, format, type, next.data());
+        else glTexImage2D(GL_TEXTURE_2D, l, internal, nw, nh, 0, format, type, next.data());
         level.swap(next);
         src = level.data();
         w = nw;
         h = nh;
     }
+}
+
+// Immutable texture storage (core in 4.2, or the extension).
+bool HasTextureStorage() {
+    static const bool has = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+    return has;
 }
 
 // Uploads the picture when it is new to this context or changed since.
@@ -111,6 +138,17 @@ GLuint TextureName(const Texture* t) {
     if (t->glVersion == t->version) return t->glHandle;
     t->glVersion = t->version;
     glBindTexture(GL_TEXTURE_2D, t->glHandle);
+    if (HasTextureStorage()) {
+        GLint immutable = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_IMMUTABLE_FORMAT, &immutable);
+        if (immutable) {  // fixed storage cannot take new pixels of any size: a new name
+            GLuint fresh = 0;
+            glDeleteTextures(1, &t->glHandle);
+            glGenTextures(1, &fresh);
+            t->glHandle = fresh;
+            glBindTexture(GL_TEXTURE_2D, fresh);
+        }
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLenum internal = GL_RGBA8, format = GL_RGBA, type = GL_UNSIGNED_BYTE;
     if (t->format == TextureFormat::R8) internal = GL_R8, format = GL_RED;
@@ -124,16 +162,27 @@ GLuint TextureName(const Texture* t) {
         const float one = 1.0f;
         glTexImage2D(GL_TEXTURE_2D, 0, internal, 1, 1, 0, format, type,
                      t->format == TextureFormat::RFloat ? static_cast<const void*>(&one) : white);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, t->width, t->height, 0, format, type, t->pixels.data());
     }
     bool point = t->filterMode == FilterMode::Point;
     // Mipmaps keep shrunk pictures and far text smooth; lookup tables stay exact.
     bool mips = ok && !point && t->format != TextureFormat::RFloat && (t->width > 1 || t->height > 1);
+    // 8-bit levels from the CPU go into storage made for the whole chain at
+    // once where the context has it: a driver that allocated level 0 alone
+    // copies every level again at the first draw.
+    const bool storage =
+        ok && mips && (t->format == TextureFormat::RGBA8 || t->format == TextureFormat::R8) && HasTextureStorage();
+    if (storage) {
+        int levels = 1;
+        for (int w = t->width, h = t->height; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) ++levels;
+        glTexStorage2D(GL_TEXTURE_2D, levels, internal, t->width, t->height);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, format, type, t->pixels.data());
+    } else if (ok) {
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, t->width, t->height, 0, format, type, t->pixels.data());
+    }
     // 8-bit pictures get their levels from a box filter here: a software GL
     // spends far longer drawing them.
     if (mips && t->format != TextureFormat::RGBA8 && t->format != TextureFormat::R8) glGenerateMipmap(GL_TEXTURE_2D);
-    else if (mips) UploadMipLevels(*t, internal, format, type);
+    else if (mips) UploadMipLevels(*t, internal, format, type, storage);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

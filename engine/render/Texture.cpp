@@ -1,9 +1,18 @@
 #include "engine/render/Texture.h"
 
 #include <SDL_image.h>
+#include <libdeflate.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <smmintrin.h>
+#include <tmmintrin.h>
+#endif
 #include <png.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
@@ -99,6 +108,265 @@ bool DecodePng(const std::string& file, int& w, int& h, std::vector<uint8_t>& ou
     return true;
 }
 
+uint32_t BigEndian(const unsigned char* b) {
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
+inline uint8_t Paeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return static_cast<uint8_t>((pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c));
+}
+
+// Rows are unfiltered from the inflated bytes (src) into a row buffer of
+// their own (dst), the row above in another (prev, zeros for the first
+// row). Every buffer has 4 bytes to spare past its row: pixels of 3 bytes
+// are read and written 4 at a time.
+#if defined(__SSE2__)
+// Paeth a pixel at a time in 16-bit lanes; only the pixel to the left is a
+// dependency, and it stays in a register. Select(mask, yes, no) picks lanes.
+struct Sse2Select {
+    static __m128i Pick(__m128i mask, __m128i yes, __m128i no) {
+        return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+    }
+};
+template <int bpp, class Select>
+inline void PaethRowWith(const uint8_t* __restrict src, const uint8_t* __restrict prev, uint8_t* __restrict dst,
+                         size_t len) {
+    const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi16(0xff);
+    auto abs16 = [&](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(zero, v)); };
+    auto load = [&](const uint8_t* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), zero);
+    };
+    __m128i a = zero, c = zero;
+    for (size_t i = 0; i < len; i += bpp) {
+        const __m128i x = load(src + i), b = load(prev + i);
+        // Only what follows the first line depends on the pixel to the left.
+        const __m128i d = _mm_sub_epi16(b, c), pa = abs16(d);
+        const __m128i t = _mm_sub_epi16(a, c), pb = abs16(t), pc = abs16(_mm_add_epi16(t, d));
+        const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i pred = Select::Pick(notA, Select::Pick(_mm_cmpgt_epi16(pb, pc), c, b), a);
+        const __m128i out = _mm_and_si128(_mm_add_epi16(x, pred), low);
+        const uint32_t o = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
+        std::memcpy(dst + i, &o, 4);
+        a = out;
+        c = b;
+    }
+}
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+struct Sse41Select {
+    __attribute__((target("sse4.1"))) static __m128i Pick(__m128i mask, __m128i yes, __m128i no) {
+        return _mm_blendv_epi8(no, yes, mask);
+    }
+};
+template <int bpp>
+__attribute__((target("sse4.1"))) void PaethRowSse41(const uint8_t* __restrict src, const uint8_t* __restrict prev,
+                                                     uint8_t* __restrict dst, size_t len) {
+    PaethRowWith<bpp, Sse41Select>(src, prev, dst, len);
+}
+#endif
+template <int bpp>
+void PaethRow(const uint8_t* __restrict src, const uint8_t* __restrict prev, uint8_t* __restrict dst, size_t len) {
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+    static const bool sse41 = __builtin_cpu_supports("sse4.1");
+    if (sse41) return PaethRowSse41<bpp>(src, prev, dst, len);
+#endif
+    PaethRowWith<bpp, Sse2Select>(src, prev, dst, len);
+}
+#else
+template <int bpp>
+void PaethRow(const uint8_t* __restrict src, const uint8_t* __restrict prev, uint8_t* __restrict dst, size_t len) {
+    for (size_t i = 0; i < len; ++i) {
+        const bool l = i >= static_cast<size_t>(bpp);
+        dst[i] = static_cast<uint8_t>(src[i] + Paeth(l ? dst[i - bpp] : 0, prev[i], l ? prev[i - bpp] : 0));
+    }
+}
+#endif
+
+bool Unfilter(int type, const uint8_t* __restrict src, const uint8_t* __restrict prev, uint8_t* __restrict dst,
+              size_t len, int bpp) {
+    switch (type) {
+        case 0: std::memcpy(dst, src, len); return true;
+        case 1:
+            for (size_t i = 0; i < len; ++i)
+                dst[i] = static_cast<uint8_t>(src[i] + (i >= static_cast<size_t>(bpp) ? dst[i - bpp] : 0));
+            return true;
+        case 2: {
+            size_t i = 0;
+#if defined(__SSE2__)
+            for (; i + 16 <= len; i += 16)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                                 _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i))));
+#endif
+            for (; i < len; ++i) dst[i] = static_cast<uint8_t>(src[i] + prev[i]);
+            return true;
+        }
+        case 3:
+            for (size_t i = 0; i < len; ++i) {
+                const int left = i >= static_cast<size_t>(bpp) ? dst[i - bpp] : 0;
+                dst[i] = static_cast<uint8_t>(src[i] + ((left + prev[i]) >> 1));
+            }
+            return true;
+        case 4:
+            if (bpp == 4) PaethRow<4>(src, prev, dst, len);
+            else PaethRow<3>(src, prev, dst, len);
+            return true;
+    }
+    return false;
+}
+
+// RGB to RGBA with alpha 255 for the first pixels of a row, 4 at a time
+// where the CPU shuffles bytes; returns how many it did (the caller does the
+// rest). Reads up to 4 bytes past the row's pixels.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("ssse3"))) uint32_t ExpandRgbSsse3(const uint8_t* row, uint8_t* o, uint32_t W) {
+    const __m128i shuffle = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    uint32_t x = 0;
+    for (; x + 4 <= W; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4 * x), _mm_or_si128(_mm_shuffle_epi8(v, shuffle), alpha));
+    }
+    return x;
+}
+uint32_t ExpandRgb(const uint8_t* row, uint8_t* o, uint32_t W) {
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    return ssse3 ? ExpandRgbSsse3(row, o, W) : 0;
+}
+#else
+uint32_t ExpandRgb(const uint8_t*, uint8_t*, uint32_t) { return 0; }
+#endif
+
+// A zero-filled buffer made by whichever thread comes first: a worker
+// while the decoder inflates, or the decoder itself when it needs it.
+struct ZeroFilled {
+    explicit ZeroFilled(size_t n) : size(n) {}
+    void Run() {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            if (started) return;
+            started = true;
+        }
+        std::vector<uint8_t> b(size);
+        {
+            std::lock_guard<std::mutex> lock(m);
+            buffer = std::move(b);
+            done = true;
+        }
+        cv.notify_all();
+    }
+    std::vector<uint8_t> Take() {
+        Run();
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return done; });
+        return std::move(buffer);
+    }
+    size_t size;
+    std::mutex m;
+    std::condition_variable cv;
+    bool started = false, done = false;
+    std::vector<uint8_t> buffer;
+};
+
+// The same picture as DecodePng for a plain 8-bit RGB or RGBA PNG (the only
+// kind that is deferred), with libdeflate's whole-buffer inflate, several
+// times quicker than zlib's. False for anything it does not take exactly
+// (any bad checksum, chunk or length included): the caller then decodes with
+// libpng, which reports the fault as before.
+bool DecodePlainPngFast(const std::string& file, int& w, int& h, std::vector<uint8_t>& out) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 8 + 25 + 12) return false;
+    std::vector<unsigned char> data(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(data.data()), size)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(data.data(), kSignature, 8) != 0) return false;
+    uint32_t W = 0, H = 0;
+    int bpp = 0;
+    std::vector<unsigned char> idat;
+    bool header = false, end = false, seenData = false, dataDone = false;
+    for (size_t p = 8; !end;) {
+        if (p + 12 > data.size()) return false;
+        const uint32_t len = BigEndian(&data[p]);
+        if (len > data.size() - p - 12) return false;
+        const unsigned char* type = &data[p + 4];
+        const unsigned char* body = &data[p + 8];
+        if (libdeflate_crc32(0, type, len + 4) != BigEndian(body + len)) return false;
+        const std::string t(reinterpret_cast<const char*>(type), 4);
+        if (!header) {
+            if (t != "IHDR" || len != 13) return false;
+            W = BigEndian(body);
+            H = BigEndian(body + 4);
+            if (W == 0 || H == 0 || W > 1u << 16 || H > 1u << 16 || body[8] != 8 || (body[9] != 2 && body[9] != 6) ||
+                body[10] != 0 || body[11] != 0 || body[12] != 0)
+                return false;
+            bpp = body[9] == 6 ? 4 : 3;
+            header = true;
+        } else if (t == "IDAT") {
+            if (dataDone) return false;
+            seenData = true;
+            idat.insert(idat.end(), body, body + len);
+        } else {
+            if (seenData) dataDone = true;
+            if (t == "IEND") end = true;
+            // Critical chunks other than the image data, and the colour
+            // chunks libpng would apply, are left to libpng.
+            else if (!(type[0] & 0x20) || t == "gAMA" || t == "iCCP" || t == "sRGB" || t == "cHRM" || t == "sBIT" ||
+                     t == "tRNS")
+                return false;
+        }
+        p += 12 + static_cast<size_t>(len);
+    }
+    if (!seenData) return false;
+    const size_t stride = 1 + static_cast<size_t>(W) * bpp;
+    // The picture's own buffer is zero-filled meanwhile (its first touch
+    // costs as much as the inflating).
+    auto target = std::make_shared<ZeroFilled>(static_cast<size_t>(W) * H * 4);
+    if (WorkerPool::ThreadCount() > 1) WorkerPool::QueueUserWorkItem([target] { target->Run(); });
+    std::unique_ptr<uint8_t[]> raw(new uint8_t[stride * H + 4]);  // every byte is written before it is read
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    if (!d) return false;
+    // No length out: anything but exactly the expected bytes fails.
+    const libdeflate_result r =
+        libdeflate_zlib_decompress(d, idat.data(), idat.size(), raw.get(), stride * H, nullptr);
+    libdeflate_free_decompressor(d);
+    if (r != LIBDEFLATE_SUCCESS) return false;
+    w = static_cast<int>(W);
+    h = static_cast<int>(H);
+    raw[stride * H] = raw[stride * H + 1] = raw[stride * H + 2] = raw[stride * H + 3] = 0;
+    out = target->Take();
+    const size_t rowBytes = stride - 1;
+    std::vector<uint8_t> rowsBuf(2 * (rowBytes + 4), 0);
+    uint8_t* prev = rowsBuf.data();  // zeros: the row above the first
+    uint8_t* row = prev + rowBytes + 4;
+    for (uint32_t y = 0; y < H; ++y) {
+        if (!Unfilter(raw[y * stride], &raw[y * stride + 1], prev, row, rowBytes, bpp)) return false;
+        uint8_t* o = &out[static_cast<size_t>(H - 1 - y) * W * 4];  // bottom-up
+        if (bpp == 4) {
+            std::memcpy(o, row, rowBytes);
+        } else {
+            uint32_t x = ExpandRgb(row, o, W);
+            for (; x < W; ++x) {
+                uint32_t v;
+                std::memcpy(&v, row + 3 * x, 4);  // the fourth byte is replaced by alpha
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                v = (v & 0x00ffffffu) | 0xff000000u;
+#else
+                v = (v & 0xffffff00u) | 0xffu;
+#endif
+                std::memcpy(o + 4 * x, &v, 4);
+            }
+        }
+        std::swap(prev, row);
+    }
+    g_decodedPixels += static_cast<long>(w) * h;
+    return true;
+}
+
 // Decodes a picture file to RGBA8 rows bottom-up; false and a message when it cannot.
 bool DecodeFile(const std::string& file, int& w, int& h, std::vector<uint8_t>& out, std::string& error) {
     SDL_Surface* raw = IMG_Load(file.c_str());
@@ -125,10 +393,6 @@ bool DecodeFile(const std::string& file, int& w, int& h, std::vector<uint8_t>& o
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return true;
-}
-
-uint32_t BigEndian(const unsigned char* b) {
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
 }
 
 // Width and height of a PNG that can be decoded later exactly as SDL_image
@@ -181,7 +445,7 @@ struct Texture::PendingDecode {
         int dw = 0, dh = 0;
         std::vector<uint8_t> out;
         std::string err;
-        const bool good = DecodePng(file, dw, dh, out, err);
+        const bool good = DecodePlainPngFast(file, dw, dh, out) || DecodePng(file, dw, dh, out, err);
         {
             std::lock_guard<std::mutex> lock(m);
             ok = good;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
@@ -33,6 +34,259 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Quote(const std::string& s) { return LogValue(s); }
 
+// The documents our data is made of (a declaration, comments, elements with
+// plain quoted attributes, blank or plain text) are read by a small scanner of
+// their own, in one pass before the first element is handed out. Anything
+// else -- entities or character references, other markup, a byte the parser
+// could take differently, any fault at all -- leaves the whole document to
+// libxml2's reader, so every break is found and reported exactly as before.
+struct FastNode {
+    uint32_t name, nameLength;
+    uint32_t firstAttr, attrCount;
+    enum Kind : uint8_t { Start, Empty, End } kind;
+};
+struct FastAttribute {
+    uint32_t name, nameLength, value, valueLength;
+};
+
+class FastScanner {
+public:
+    FastScanner(const std::string& text, std::vector<FastNode>& nodes, std::vector<FastAttribute>& attrs)
+        : t_(text.data()), n_(text.size()), nodes_(nodes), attrs_(attrs) {}
+
+    bool Run() {
+        // Larger than any data file and far below every libxml2 limit.
+        if (n_ > (64u << 20)) return false;
+        if (n_ >= 3 && Byte(0) == 0xEF && Byte(1) == 0xBB && Byte(2) == 0xBF) p_ = 3;
+        if (Starts("<?xml") && !Declaration()) return false;
+        if (!Misc()) return false;
+        if (p_ >= n_ || t_[p_] != '<') return false;  // the root element
+        if (!Element()) return false;
+        return Misc() && p_ == n_;
+    }
+
+private:
+    static constexpr size_t kMaxName = 1000, kMaxDepth = 200;
+
+    unsigned char Byte(size_t i) const { return static_cast<unsigned char>(t_[i]); }
+    bool Starts(const char* s) const {
+        const size_t k = std::strlen(s);
+        return n_ - p_ >= k && std::memcmp(t_ + p_, s, k) == 0;
+    }
+    static bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    void SkipBlanks() {
+        while (p_ < n_ && Blank(t_[p_])) ++p_;
+    }
+    static bool NameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+    static bool NameChar(char c) { return NameStart(c) || IsDigit(c) || c == '-' || c == '.'; }
+
+    // ASCII names without a prefix; false for anything else.
+    bool Name(uint32_t& at, uint32_t& length) {
+        if (p_ >= n_ || !NameStart(t_[p_])) return false;
+        const size_t b = p_;
+        while (p_ < n_ && NameChar(t_[p_])) ++p_;
+        if (p_ - b > kMaxName) return false;
+        at = static_cast<uint32_t>(b);
+        length = static_cast<uint32_t>(p_ - b);
+        return true;
+    }
+
+    // One character of text at p_ that XML allows, advancing past it. Tabs,
+    // line ends and '<', '&' are for the caller to decide on.
+    bool Char() {
+        const unsigned char c = Byte(p_);
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+            ++p_;
+            return true;
+        }
+        size_t len = 0;
+        uint32_t cp = 0;
+        if ((c & 0xE0) == 0xC0) len = 2, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0) len = 3, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0) len = 4, cp = c & 0x07;
+        else return false;
+        if (n_ - p_ < len) return false;
+        for (size_t i = 1; i < len; ++i) {
+            const unsigned char d = Byte(p_ + i);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF)
+            return false;
+        p_ += len;
+        return true;
+    }
+
+    // <?xml version="1.0" encoding="utf-8" standalone="yes"?>, each part but
+    // the version optional, in that order.
+    bool Declaration() {
+        p_ += 5;
+        auto pseudo = [&](const char* name, std::initializer_list<const char*> allowed, bool required) {
+            const size_t save = p_;
+            SkipBlanks();
+            if (p_ == save || !Starts(name)) {
+                p_ = save;
+                return !required;
+            }
+            p_ += std::strlen(name);
+            SkipBlanks();
+            if (p_ >= n_ || t_[p_] != '=') return false;
+            ++p_;
+            SkipBlanks();
+            if (p_ >= n_ || (t_[p_] != '"' && t_[p_] != '\'')) return false;
+            const char q = t_[p_++];
+            const size_t b = p_;
+            while (p_ < n_ && t_[p_] != q) ++p_;
+            if (p_ >= n_) return false;
+            std::string value(t_ + b, p_ - b);
+            ++p_;
+            for (char& c : value)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            for (const char* a : allowed)
+                if (value == a) return true;
+            return false;
+        };
+        if (!pseudo("version", {"1.0"}, true)) return false;
+        if (!pseudo("encoding", {"utf-8"}, false)) return false;
+        if (!pseudo("standalone", {"yes", "no"}, false)) return false;
+        SkipBlanks();
+        if (!Starts("?>")) return false;
+        p_ += 2;
+        return true;
+    }
+
+    // <!-- ... --> with no "--" inside.
+    bool Comment() {
+        p_ += 4;
+        for (;;) {
+            if (p_ >= n_) return false;
+            if (t_[p_] == '-' && p_ + 1 < n_ && t_[p_ + 1] == '-') {
+                if (p_ + 2 < n_ && t_[p_ + 2] == '>') {
+                    p_ += 3;
+                    return true;
+                }
+                return false;
+            }
+            if (!Char()) return false;
+        }
+    }
+
+    // Blanks and comments.
+    bool Misc() {
+        for (;;) {
+            SkipBlanks();
+            if (p_ >= n_ || !Starts("<!--")) return true;
+            if (!Comment()) return false;
+        }
+    }
+
+    // Attributes up to the tag's end; true with `empty` for "/>".
+    bool Attributes(bool& empty) {
+        const uint32_t first = static_cast<uint32_t>(attrs_.size());
+        for (;;) {
+            const size_t before = p_;
+            SkipBlanks();
+            if (p_ >= n_) return false;
+            if (t_[p_] == '>') {
+                ++p_;
+                empty = false;
+                return true;
+            }
+            if (t_[p_] == '/') {
+                if (p_ + 1 >= n_ || t_[p_ + 1] != '>') return false;
+                p_ += 2;
+                empty = true;
+                return true;
+            }
+            if (p_ == before) return false;  // attributes are blank-separated
+            FastAttribute a{};
+            if (!Name(a.name, a.nameLength)) return false;
+            if (a.nameLength >= 5 && std::memcmp(t_ + a.name, "xmlns", 5) == 0) return false;
+            SkipBlanks();
+            if (p_ >= n_ || t_[p_] != '=') return false;
+            ++p_;
+            SkipBlanks();
+            if (p_ >= n_ || (t_[p_] != '"' && t_[p_] != '\'')) return false;
+            const char q = t_[p_++];
+            const size_t b = p_;
+            for (;;) {
+                if (p_ >= n_) return false;
+                const char c = t_[p_];
+                if (c == q) break;
+                // References, markup and blanks the parser would normalise.
+                if (c == '<' || c == '&' || c == '\t' || c == '\n' || c == '\r') return false;
+                if (!Char()) return false;
+            }
+            a.value = static_cast<uint32_t>(b);
+            a.valueLength = static_cast<uint32_t>(p_ - b);
+            ++p_;
+            for (uint32_t i = first; i < attrs_.size(); ++i)
+                if (attrs_[i].nameLength == a.nameLength && std::memcmp(t_ + attrs_[i].name, t_ + a.name, a.nameLength) == 0)
+                    return false;  // a repeated attribute is a fault
+            attrs_.push_back(a);
+        }
+    }
+
+    // The root element and everything inside it.
+    bool Element() {
+        std::vector<uint32_t> open;  // node index of each open element
+        for (;;) {
+            // At a '<' that starts a tag or a comment.
+            if (Starts("<!--")) {
+                if (!Comment()) return false;
+            } else if (Starts("</")) {
+                p_ += 2;
+                FastNode e{};
+                if (!Name(e.name, e.nameLength)) return false;
+                SkipBlanks();
+                if (p_ >= n_ || t_[p_] != '>') return false;
+                ++p_;
+                if (open.empty()) return false;
+                const FastNode& start = nodes_[open.back()];
+                if (start.nameLength != e.nameLength || std::memcmp(t_ + start.name, t_ + e.name, e.nameLength) != 0)
+                    return false;
+                open.pop_back();
+                e.kind = FastNode::End;
+                e.firstAttr = e.attrCount = 0;
+                nodes_.push_back(e);
+                if (open.empty()) return true;
+            } else {
+                ++p_;
+                FastNode e{};
+                if (!Name(e.name, e.nameLength)) return false;  // also "<?", "<!" and "<!["
+                e.firstAttr = static_cast<uint32_t>(attrs_.size());
+                bool empty = false;
+                if (!Attributes(empty)) return false;
+                e.attrCount = static_cast<uint32_t>(attrs_.size()) - e.firstAttr;
+                e.kind = empty ? FastNode::Empty : FastNode::Start;
+                nodes_.push_back(e);
+                if (empty && open.empty()) return true;
+                if (!empty) {
+                    if (open.size() >= kMaxDepth) return false;
+                    open.push_back(static_cast<uint32_t>(nodes_.size() - 1));
+                }
+            }
+            // Text up to the next '<': plain characters only.
+            for (;;) {
+                if (p_ >= n_) return false;
+                const char c = t_[p_];
+                if (c == '<') break;
+                if (c == '&') return false;
+                if (c == ']' && Starts("]]>")) return false;
+                if (!Char()) return false;
+            }
+        }
+    }
+
+    const char* t_;
+    size_t n_;
+    size_t p_ = 0;
+    std::vector<FastNode>& nodes_;
+    std::vector<FastAttribute>& attrs_;
+};
+
 }  // namespace
 
 struct ElementScan::Reader {
@@ -40,6 +294,15 @@ struct ElementScan::Reader {
     std::string source;
     size_t fed = 0;
     xmlTextReaderPtr reader = nullptr;
+    // The scanner's reading, when it took the document; `at` nodes handed out.
+    bool fast = false;
+    std::vector<FastNode> nodes;
+    std::vector<FastAttribute> attrs;
+    size_t at = 0;
+    // Where libxml2's reader would say it is: one made on demand (error
+    // messages only) and advanced to the same element.
+    std::unique_ptr<Reader> lines;
+    size_t linesAt = 0;
     bool finished = false;
     bool broken = false;
     std::string brokenMessage;
@@ -90,18 +353,27 @@ ElementScan ElementScan::FromText(std::string text, std::string displayName) {
     return ElementScan(std::move(text), std::move(displayName), 0);
 }
 
+namespace {
+// No XML_PARSE_NOENT and no DTD loading: entities are not expanded into
+// content and nothing outside the text is ever read.
+template <class R> void OpenReader(R& r) {
+    r.reader = xmlReaderForIO(&R::Feed, &R::CloseFeed, &r, r.source.c_str(), nullptr, XML_PARSE_NONET);
+    if (!r.reader) throw DataError("data file " + Quote(r.source) + " could not be read as XML");
+    xmlTextReaderSetStructuredErrorHandler(r.reader, &R::OnError, &r);
+}
+}  // namespace
+
 ElementScan::ElementScan(std::string text, std::string displayName, int) : reader_(std::make_unique<Reader>()) {
     xmlsetup::Init();
     reader_->text = std::move(text);
     reader_->source = std::move(displayName);
     std::string refusal = xmlsetup::Refusal(reader_->text);
     if (!refusal.empty()) throw DataError("data file " + Quote(reader_->source) + " is refused: " + refusal);
-    // No XML_PARSE_NOENT and no DTD loading: entities are not expanded into
-    // content and nothing outside the text is ever read.
-    reader_->reader = xmlReaderForIO(&Reader::Feed, &Reader::CloseFeed, reader_.get(), reader_->source.c_str(),
-                                     nullptr, XML_PARSE_NONET);
-    if (!reader_->reader) throw DataError("data file " + Quote(reader_->source) + " could not be read as XML");
-    xmlTextReaderSetStructuredErrorHandler(reader_->reader, &Reader::OnError, reader_.get());
+    reader_->fast = FastScanner(reader_->text, reader_->nodes, reader_->attrs).Run();
+    if (reader_->fast) return;
+    reader_->nodes.clear();
+    reader_->attrs.clear();
+    OpenReader(*reader_);
 }
 
 ElementScan::ElementScan(ElementScan&&) noexcept = default;
@@ -113,6 +385,18 @@ bool ElementScan::Next() {
     isEnd_ = false;
     isEmpty_ = false;
     if (!reader_ || reader_->finished) return false;
+    if (reader_->fast) {
+        Reader& r = *reader_;
+        if (r.at >= r.nodes.size()) {
+            r.finished = true;
+            return false;
+        }
+        const FastNode& e = r.nodes[r.at++];
+        name_.assign(r.text, e.name, e.nameLength);
+        isEnd_ = e.kind == FastNode::End;
+        isEmpty_ = e.kind == FastNode::Empty;
+        return true;
+    }
     if (reader_->broken) throw DataError(reader_->brokenMessage);
     for (;;) {
         int rc = xmlTextReaderRead(reader_->reader);
@@ -138,23 +422,64 @@ bool ElementScan::Next() {
     }
 }
 
-int ElementScan::Line() const { return reader_ ? xmlTextReaderGetParserLineNumber(reader_->reader) : 0; }
+int ElementScan::Line() const {
+    if (!reader_) return 0;
+    if (!reader_->fast) return xmlTextReaderGetParserLineNumber(reader_->reader);
+    Reader& r = *reader_;
+    if (!r.lines || r.linesAt > r.at) {
+        r.lines = std::make_unique<Reader>();
+        r.lines->text = r.text;
+        r.lines->source = r.source;
+        OpenReader(*r.lines);
+        r.linesAt = 0;
+    }
+    // The same elements, read the way the reader reads them.
+    while (r.linesAt < r.at) {
+        if (xmlTextReaderRead(r.lines->reader) != 1) break;
+        const int type = xmlTextReaderNodeType(r.lines->reader);
+        if (type == XML_READER_TYPE_ELEMENT || type == XML_READER_TYPE_END_ELEMENT) ++r.linesAt;
+    }
+    if (r.at >= r.nodes.size() && r.finished)  // past the last element the reader has read to the end
+        while (xmlTextReaderRead(r.lines->reader) == 1) {}
+    return xmlTextReaderGetParserLineNumber(r.lines->reader);
+}
 
 const std::string& ElementScan::Source() const {
     static const std::string none;
     return reader_ ? reader_->source : none;
 }
 
+std::optional<std::string_view> ElementScan::FastAttr(const std::string& name) const {
+    const Reader& r = *reader_;
+    const FastNode& e = r.nodes[r.at - 1];
+    for (uint32_t i = e.firstAttr; i < e.firstAttr + e.attrCount; ++i) {
+        const FastAttribute& a = r.attrs[i];
+        if (a.nameLength == name.size() && std::memcmp(r.text.data() + a.name, name.data(), name.size()) == 0) {
+            if (a.valueLength > xmlsetup::kMaxValueLength) ThrowTooLong(name, a.valueLength);
+            return std::string_view(r.text.data() + a.value, a.valueLength);
+        }
+    }
+    return std::nullopt;
+}
+
+void ElementScan::ThrowTooLong(const std::string& name, size_t length) const {
+    throw DataError("data file " + Quote(Source()) + " line " + std::to_string(Line()) + ", element " +
+                    Quote(name_) + ": attribute " + Quote(name) + " is " + std::to_string(length) +
+                    " bytes long, more than a data value may be");
+}
+
 std::optional<std::string> ElementScan::Attr(const std::string& name) const {
     if (!reader_ || isEnd_ || name_.empty()) return std::nullopt;
+    if (reader_->fast) {
+        std::optional<std::string_view> v = FastAttr(name);
+        if (!v) return std::nullopt;
+        return std::string(*v);
+    }
     xmlChar* value = xmlTextReaderGetAttribute(reader_->reader, reinterpret_cast<const xmlChar*>(name.c_str()));
     if (!value) return std::nullopt;
     std::string out(reinterpret_cast<const char*>(value));
     xmlFree(value);
-    if (out.size() > xmlsetup::kMaxValueLength)
-        throw DataError("data file " + Quote(Source()) + " line " + std::to_string(Line()) + ", element " +
-                        Quote(name_) + ": attribute " + Quote(name) + " is " + std::to_string(out.size()) +
-                        " bytes long, more than a data value may be");
+    if (out.size() > xmlsetup::kMaxValueLength) ThrowTooLong(name, out.size());
     return out;
 }
 
@@ -279,6 +604,15 @@ std::optional<std::string> ElementScan::LastMatch(ElementScan& scan, const std::
                                                   const std::string& keyAttr, const std::string& keyValue,
                                                   const std::string& resultAttr) {
     std::optional<std::string> result;
+    if (scan.reader_ && scan.reader_->fast) {
+        // The same walk, comparing in place.
+        while (scan.Next()) {
+            if (scan.IsEnd() || scan.Name() != element) continue;
+            std::optional<std::string_view> key = scan.FastAttr(keyAttr);
+            if (key && *key == keyValue) result = std::string(scan.FastAttr(resultAttr).value_or(""));
+        }
+        return result;
+    }
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != element) continue;
         std::optional<std::string> key = scan.Attr(keyAttr);

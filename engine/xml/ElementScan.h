@@ -80,6 +80,9 @@ public:
 private:
     struct Reader;
     ElementScan(std::string text, std::string displayName, int);
+    // The attribute as the scanner read it (a scan it took only).
+    std::optional<std::string_view> FastAttr(const std::string& name) const;
+    [[noreturn]] void ThrowTooLong(const std::string& name, size_t length) const;
     [[noreturn]] void ThrowConversion(const std::string& attr, const std::optional<std::string>& text,
                                       const char* kind) const;
 

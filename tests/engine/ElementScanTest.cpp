@@ -211,6 +211,44 @@ TEST_F(ElementScanTest, BrokenDocumentThrowsOnlyAfterEarlierElements) {
     }
 }
 
+// Plain documents are read by the scanner's own reader; a processing
+// instruction after the root leaves the same document to libxml2's. Both must
+// hand out the same elements, attributes and lines.
+TEST_F(ElementScanTest, PlainDocumentsReadTheSameByBothReaders) {
+    const char* docs[] = {
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<messages>\n  <message id=\"1\" name=\"Key1\" text=\"One\"/>\n"
+        "  <message id=\"2\" name=\"Key1\" text=\"Two > one\"/>\n</messages>\n",
+        "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8' standalone='yes'?>\r\n<!-- made by hand -->\r\n"
+        "<r a = 'x > y' b=\"caf\xC3\xA9 \xE2\x82\xAC\"><g>\n text \xF0\x9F\x8C\x8A ]] here\n<e k=\"\"/></g ><!-- c --></r>",
+        "<r>\n\n<a k=\"1\"></a>\n<b k=\"2\">\n</b>\n</r>\n<!-- after -->\n",
+        "<r/>",
+    };
+    const char* attrs[] = {"id", "name", "text", "a", "b", "k"};
+    auto visits = [&](const std::string& text) {
+        auto scan = ElementScan::FromText(text, "plain");
+        std::vector<std::string> out{std::to_string(scan.Line())};
+        while (scan.Next()) {
+            std::string v = (scan.IsEnd() ? "/" : "") + scan.Name() + (scan.IsEmpty() ? " (empty)" : "") + " @" +
+                            std::to_string(scan.Line());
+            for (const char* a : attrs)
+                if (auto value = scan.Attr(a)) v += std::string(" ") + a + "=" + *value;
+            out.push_back(v);
+        }
+        return out;
+    };
+    for (const char* doc : docs) {
+        SCOPED_TRACE(doc);
+        const std::vector<std::string> plain = visits(doc);
+        EXPECT_EQ(plain, visits(std::string(doc) + "<?fallback?>"));
+        EXPECT_GT(plain.size(), 1u);
+    }
+    // A fault anywhere still leaves the elements before it and then throws.
+    auto scan = ElementScan::FromText("<r><a k=\"1\"/><a k=\"2\" k=\"3\"/></r>", "twice");
+    ASSERT_TRUE(scan.Next() && scan.Next());
+    EXPECT_EQ(scan.Attr("k"), "1");
+    EXPECT_THROW(scan.Next(), DataError);
+}
+
 TEST_F(ElementScanTest, DocumentTypesAndOversizedAttributesAreRefused) {
     std::string bomb = "<!DOCTYPE r [<!ENTITY e \"" + std::string(50000, 'x') + "\">]><r><city PosX=\"";
     for (int i = 0; i < 4000; ++i) bomb += "&e;";

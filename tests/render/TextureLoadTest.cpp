@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -64,6 +65,29 @@ void StripColourChunks(const std::string& file) {
         i += 12 + len;
     }
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), out.size());
+}
+
+// A w x h 8-bit RGB or RGBA picture with every row under one filter type,
+// header and image data only.
+void WriteFiltered(const std::string& file, int w, int h, bool alpha, int filter) {
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, filter);
+    png_write_info(png, info);
+    const int bpp = alpha ? 4 : 3;
+    std::vector<uint8_t> row(static_cast<size_t>(w) * bpp);
+    for (int y = 0; y < h; ++y) {
+        for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<uint8_t>((i * 29 + y * 53 + (i * y) / 5) & 0xff);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
 }
 
 class TextureLoadTest : public ::testing::Test {
@@ -136,6 +160,44 @@ TEST_F(TextureLoadTest, PixelsComeWhenFirstNeededAndEqualWhatSdlImageReads) {
     EXPECT_EQ(copy.pixels.size(), 300u * 2 * 4);
     EXPECT_FALSE(fresh->pixelsPending());
     EXPECT_EQ(copy.pixels, fresh->pixels);
+}
+
+TEST_F(TextureLoadTest, EveryRowFilterDecodesAsSdlImageReadsIt) {
+    const std::pair<const char*, int> filters[] = {{"none", PNG_FILTER_NONE}, {"sub", PNG_FILTER_SUB},
+                                                   {"up", PNG_FILTER_UP},     {"average", PNG_FILTER_AVG},
+                                                   {"paeth", PNG_FILTER_PAETH}, {"mixed", PNG_ALL_FILTERS}};
+    GameHarness h(Options());
+    h.LoadScene("Empty");
+    for (const auto& [name, filter] : filters)
+        for (bool alpha : {false, true}) {
+            const std::string picture = std::string(name) + (alpha ? "_rgba" : "_rgb");
+            SCOPED_TRACE(picture);
+            WriteFiltered(File(picture), 33, 7, alpha, filter);
+            auto t = Texture::Load("Pictures/" + picture);
+            ASSERT_NE(t, nullptr);
+            ASSERT_TRUE(t->pixelsPending());
+            t->EnsurePixels();
+            int w = 0, hh = 0;
+            EXPECT_EQ(t->pixels, ReadWithSdl(File(picture), w, hh));
+        }
+
+    // A damaged checksum is left to libpng, which refuses the picture as before.
+    WriteFiltered(File("damaged"), 9, 4, true, PNG_FILTER_PAETH);
+    std::fstream f(File("damaged"), std::ios::binary | std::ios::in | std::ios::out);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+    const std::string iend = "IEND";
+    const size_t crc = std::search(bytes.begin(), bytes.end(), iend.begin(), iend.end()) - bytes.begin() - 5;
+    f.seekp(static_cast<std::streamoff>(crc));
+    f.put(static_cast<char>(bytes[crc] ^ 0x5a));  // last byte of the image data's CRC
+    f.close();
+    engine::LogCapture log;
+    auto damaged = Texture::Load("Pictures/damaged");
+    ASSERT_NE(damaged, nullptr);
+    damaged->EnsurePixels();
+    int w = 0, hh = 0;
+    const std::vector<uint8_t> sdl = ReadWithSdl(File("damaged"), w, hh);
+    EXPECT_EQ(damaged->pixels, sdl);
+    EXPECT_EQ(log.Count("unreadable picture \"Pictures/damaged\""), sdl.empty() ? 1 : 0);
 }
 
 TEST_F(TextureLoadTest, ABrokenPictureIsLoggedOnceWhenDecodedAndStaysEmpty) {
