@@ -50,13 +50,14 @@ SHOT_COMPONENTS = [
     {"type": "EnemyShoot", "enabled": False},
 ]
 
-# id, template, flying child, model, collider size, tint
+# template, flying child, model, collider size, hit behaviour (its weapon record), arc gravity.
+# The side weapons throw the bow weapons' kinds of shot, so they share their hit behaviours.
 PROJECTILES = [
-    ("ScorpioDart", "SphereScorpio", "ScorpioDart", [0.5, 1.6, 1.0]),
-    ("BallistaBolt", "SphereBallista", "BallistaBolt", [0.6, 1.6, 1.4]),
-    ("CatapultStone", "SphereStone", "CatapultStone", [0.8, 1.6, 0.8]),
-    ("SideBallistaBolt", "SphereSideBallista", "BallistaBolt", [0.6, 1.6, 1.4]),
-    ("SideScorpioDart", "SphereSideScorpio", "ScorpioDart", [0.5, 1.6, 1.0]),
+    ("ScorpioDart", "SphereScorpio", "ScorpioDart", [0.5, 1.6, 1.0], "DestroyBulletScorpio1", 24),
+    ("BallistaBolt", "SphereBallista", "BallistaBolt", [0.6, 1.6, 1.4], "DestroyBulletBallista1", 24),
+    ("CatapultStone", "SphereStone", "CatapultStone", [0.8, 1.6, 0.8], "DestroyBullet1", 36),
+    ("SideBallistaBolt", "SphereSideBallista", "BallistaBolt", [0.6, 1.6, 1.4], "DestroyBulletBallista1", 24),
+    ("SideScorpioDart", "SphereSideScorpio", "ScorpioDart", [0.5, 1.6, 1.0], "DestroyBulletScorpio1", 24),
 ]
 
 
@@ -151,18 +152,21 @@ def main():
         raise SystemExit("no geometry for " + ", ".join(missing))
     for name in GEOMETRY:
         write(os.path.join(OUT, "Prefab_ship", name + ".prefab.json"), ship_template(name, recs[name]))
-    for tmpl, sphere, model, size in PROJECTILES:
+    for tmpl, sphere, model, size, behaviour, gravity in PROJECTILES:
+        # The hit behaviour pulls the projectile down itself (its arc is aimed at the ship ahead).
         write(os.path.join(OUT, "Prefab_bullet", tmpl + ".prefab.json"), {
             "name": tmpl,
             "children": [{"name": sphere, "tag": "Bullet", "components": [
                 {"type": "Rigidbody", "mass": 1, "useGravity": False, "drag": 0},
                 {"type": "BoxCollider", "size": size},
-                {"type": "ModelRenderer", "model": "BattleScene/Models/Projectiles/" + model}]}]})
+                {"type": "ModelRenderer", "model": "BattleScene/Models/Projectiles/" + model},
+                {"type": behaviour, "gravity": gravity}]}]})
     write(os.path.join(OUT, "Prefab_effects", "Explosion1.prefab.json"), {
         "name": "Explosion1", "components": [
             {"type": "ParticleBurst", "emitOnStart": 60, "lifetime": 1.2, "speed": 7, "spread": 75, "gravity": 4,
              "startSize": 1.4, "endSize": 0.3, "startColor": [1, 0.72, 0.25, 1], "endColor": [0.25, 0.2, 0.18, 0],
-             "maxParticles": 80, "additive": True}],
+             "maxParticles": 80, "additive": True},
+            {"type": "DestroyExplosion"}],
         "children": [{"name": "Smoke", "components": [
             {"type": "ParticleBurst", "emitOnStart": 25, "lifetime": 2.5, "speed": 2.5, "spread": 40, "gravity": -1,
              "startSize": 1.6, "endSize": 3.5, "startColor": [0.3, 0.28, 0.26, 0.8], "endColor": [0.5, 0.5, 0.5, 0],
@@ -171,7 +175,8 @@ def main():
         "name": "WaterSplash1", "components": [
             {"type": "ParticleBurst", "emitOnStart": 50, "lifetime": 1.1, "speed": 9, "speedVariation": 0.6,
              "spread": 20, "gravity": 14, "startSize": 0.8, "endSize": 0.2, "startColor": [0.85, 0.93, 1, 0.95],
-             "endColor": [0.6, 0.75, 0.9, 0], "maxParticles": 60}]})
+             "endColor": [0.6, 0.75, 0.9, 0], "maxParticles": 60},
+            {"type": "DestroyExplosion"}]})
     print(f"wrote {len(GEOMETRY)} ship templates, {len(PROJECTILES)} projectiles, 2 effects")
 
 
