@@ -94,11 +94,13 @@ HEART = svg(64, 64, f"""<g {INK}><path d="M32 54 L10 32 Q2 20 12 12 Q24 4 32 18 
 HOURGLASS = svg(64, 64, f"""<g {INK}><path d="M16 8 L48 8 L48 14 Q48 26 34 32 Q48 38 48 50 L48 56 L16 56 L16 50 Q16 38 30 32 Q16 26 16 14 Z" fill="#f1e2b6"/>
 <path d="M22 50 Q32 40 42 50 Z" fill="#e2a94a" stroke-width="1.5"/></g>""")
 
-RADAR = svg(128, 128, """<circle cx="64" cy="64" r="62" fill="url(#rim)" stroke="#2a1a0c" stroke-width="3"/>
-<circle cx="64" cy="64" r="52" fill="url(#sea)" stroke="#2a1a0c" stroke-width="3"/>
-<g stroke="#f1e2b6" stroke-width="1.5" fill="none" opacity="0.7"><circle cx="64" cy="64" r="34"/><circle cx="64" cy="64" r="17"/>
+# A bronze plate around a see-through dial: the radar camera draws the sea and the marks beneath it.
+RADAR = svg(128, 128, """<path fill-rule="evenodd" fill="url(#rim)" stroke="#2a1a0c" stroke-width="3"
+ d="M1.5 1.5 H126.5 V126.5 H1.5 Z M64 12 A52 52 0 1 0 64.01 12 Z"/>
+<circle cx="64" cy="64" r="52" fill="none" stroke="#2a1a0c" stroke-width="3"/>
+<g stroke="#f1e2b6" stroke-width="1.5" fill="none" opacity="0.55"><circle cx="64" cy="64" r="34"/><circle cx="64" cy="64" r="17"/>
 <path d="M64 12 L64 116 M12 64 L116 64"/></g>
-<path d="M64 16 L70 30 L58 30 Z" fill="#f1e2b6" stroke="#2a1a0c" stroke-width="1.5"/>""")
+<path d="M64 3 L70 12 L58 12 Z" fill="#f1e2b6" stroke="#2a1a0c" stroke-width="1.5"/>""")
 
 WORLD = {
     "health_bg": svg(120, 16, '<rect x="1" y="1" width="118" height="14" rx="3" fill="#1f426b" stroke="#2a1a0c" stroke-width="2"/>'),

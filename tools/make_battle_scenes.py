@@ -63,7 +63,7 @@ def canvas():
                                                           "color": INK, "fontStyle": "Bold", "wrap": False, "raycastTarget": False}]}]}])
     pause_buttons = []
     for i, name in enumerate(["btnContinue", "btnRestart", "btnExit"]):
-        pause_buttons.append({"name": name, "components": [rt([0.5, 1], [0.5, 1], [0, -70 - 100 * i], [320, 84]),
+        pause_buttons.append({"name": name, "components": [rt([0.5, 1], [0.5, 1], [0, -62 - 96 * i], [320, 80]),
                                                            {"type": "Image", "preserveAspect": True}, {"type": "Button"}]})
     pause = {"name": "CanvasPause", "components": [stretch(), {"type": "Canvas", "overrideSorting": True, "sortingOrder": 30},
                                                    {"type": "Image", "color": [0.05, 0.08, 0.12, 0.55]}],
@@ -76,7 +76,7 @@ def canvas():
             "children": [{"name": "Panel", "components": [stretch()], "children": [up, bottom, left, right]}, pause]}
 
 
-def marker(name, size):
+def marker(name, size):  # size in world units: the radar shows the field about 18 units a pixel
     # Radar marks float high above their ship, on the layer only the radar camera draws.
     return {"name": name, "layer": "Minimap", "children": [
         {"name": "Mark", "layer": "Minimap", "position": [0, 40, 0], "rotation": [90, 0, 0], "components": [
@@ -105,6 +105,14 @@ def scene(name, cfg):
         {"name": "SystemManager", "components": [{"type": "SceneManager"}]},
         {"template": "BattleScene/CanvasUISceneBattle"},
     ]
+    if not cfg["sea"]:
+        # Arena and corsair ships carry radar marks; this camera shows them, on the dark sea of
+        # the radar's dial, in the radar square.
+        objects.insert(1, {"name": "RadarCamera", "position": [0, 600, -28], "rotation": [90, 0, 0], "components": [
+            {"type": "Camera", "orthographic": True, "orthographicSize": 520, "nearClipPlane": 1, "farClipPlane": 1200,
+             "depth": 5, "clearFlags": "SolidColor", "backgroundColor": [0.09, 0.2, 0.33, 1],
+             "cullingMask": ["Minimap"]},
+            {"type": "RadarCamera"}]})
     if cfg["sea"]:
         # The lane battle's sea is part of the scene; the other two make theirs when they set up.
         objects.insert(2, {"name": "Sea", "template": "Ocean/OceanArena"})
@@ -120,8 +128,8 @@ def write(path, obj):
 
 def main():
     write(os.path.join(CONTENT, "BattleScene", "CanvasUISceneBattle.prefab.json"), canvas())
-    write(os.path.join(CONTENT, "Canvas", "MinimapRadar", "Prefabs", "minimap_enemy.prefab.json"), marker("minimap_enemy", 14))
-    write(os.path.join(CONTENT, "Canvas", "MinimapRadar", "Prefabs", "minimap_player.prefab.json"), marker("minimap_player", 16))
+    write(os.path.join(CONTENT, "Canvas", "MinimapRadar", "Prefabs", "minimap_enemy.prefab.json"), marker("minimap_enemy", 90))
+    write(os.path.join(CONTENT, "Canvas", "MinimapRadar", "Prefabs", "minimap_player.prefab.json"), marker("minimap_player", 110))
     for name, cfg in SCENES.items():
         write(os.path.join(CONTENT, "Scenes", name + ".scene.json"), scene(name, cfg))
     print("wrote the battle screen, the radar markers and three battle scenes")

@@ -85,7 +85,7 @@ def weapon_mount(name, pos, yaw, model, side_arc=None, bow=False, cinema=False, 
                          "components": [{"type": "SpriteRenderer", "sprite": "BattleScene/Sprites/aim_plane",
                                          "pixelsPerUnit": 10, "sortingOrder": 1}]})
     if cinema:
-        children.append({"name": "CinemaCamera", "position": [0, 2.4, -3.0], "rotation": [8, 0, 0],
+        children.append({"name": "CinemaCamera", "position": [0.55, 2.5, -1.4], "rotation": [8, 0, 0],
                          "components": [{"type": "Camera", "enabled": False, "fieldOfView": 55, "farClipPlane": 2000,
                                          "depth": 1},
                                         {"type": "AudioListener", "enabled": False}]})
