@@ -165,7 +165,9 @@ void PatrolMove::FixedUpdate() {
 }
 
 void PatrolMove::OnCollisionEnter(const engine::Collision& c) {
-    if (!c.gameObject) return;
+    // Contacts reach the switched-off copy on the player's ship too; only an enemy acts on them,
+    // or the player would pass through every enemy after its first touch.
+    if (!c.gameObject || !gameObject->CompareTag("Enemy")) return;
     if (c.gameObject->CompareTag("Player")) {
         if (auto* own = GetComponent<engine::Collider>()) engine::Physics::IgnoreCollision(own, c.collider, false);
         collided = true;

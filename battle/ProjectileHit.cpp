@@ -96,9 +96,14 @@ void ProjectileHit::OnCollisionEnter(const engine::Collision& c) {
         point = c.contacts[0].point;
         normal = c.contacts[0].normal;
     }
-    // A missing template is logged where it is loaded; the projectile then lives out its time.
+    // A missing template is logged where it is loaded (once: a projectile resting on the
+    // water touches it again and again); the projectile then lives out its time.
+    if (effect == missingEffect_) return;
     GameObject* fx = engine::Instantiate(effect, point, UpAlong(normal));
-    if (!fx) return;
+    if (!fx) {
+        missingEffect_ = effect;
+        return;
+    }
     explosion = effect;
     const Vector3 centre = transform()->position();
     for (engine::Collider* col : engine::Physics::OverlapSphere(centre, explosionRadius))

@@ -34,4 +34,5 @@ private:
     void Lob();
     bool hit_ = false;
     bool lobbed_ = false;
+    std::string missingEffect_;
 };
