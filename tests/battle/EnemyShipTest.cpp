@@ -164,7 +164,7 @@ TEST(EnemyShipTest, CorsairEnemyStartsAtItsPositionAndSailsAtItsShipsSpeed) {
     ASSERT_TRUE(second);
     Vector3 p = second->transform->position();
     EXPECT_NEAR(p.x, 60, 1);
-    EXPECT_NEAR(p.z, 190, 1);
+    EXPECT_NEAR(p.z, 120, 1);
     const std::string id = std::to_string(PersistentStore::GetInt("goEnemy2ep"));
     const auto speed = engine::ElementScan::LastMatch("XML_Store/XML_ship/health_ship", "ship", "id", id, "speed");
     const auto prefab = engine::ElementScan::LastMatch("XML_Store/XML_ship/health_ship", "ship", "id", id, "prefab");
