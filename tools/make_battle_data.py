@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the battle data files under content/XML_Store/ from the tables below and the
 city layouts: the weapon and effects tables, the sky list, one battle layout per enemy of
-the battle list, one arena layout per mission target, the corsair list and the corsair
-start positions. Run from anywhere; rerun after changing a table."""
+the battle list, one arena layout per mission target and the corsair start positions
+(checking that the corsair list names every corsair of the cities). Run from anywhere; rerun after changing a table."""
 import os
 import re
 import random
@@ -141,12 +141,14 @@ def main():
         lines.append("</battle>")
         write(os.path.join(STORE, "XML_enemy", "ArenaScene", xmlfile + ".xml"), lines)
 
+    # The corsair list belongs to the city content; every corsair on a city's waters must be on it.
     corsairs = sorted(set(re.findall(r'<corsair [^>]*name="(\w+)"', "".join(
         open(os.path.join(STORE, "XML_city", f + ".xml"), encoding="utf-8").read() for _, f in cities))))
-    lines = ["<!-- Corsairs on the cities' waters; a corsair battle draws its enemies at random. -->", "<corsairs>"]
-    lines += [f'  <corsair name="{c}" />' for c in corsairs]
-    lines.append("</corsairs>")
-    write(os.path.join(STORE, "XML_enemy", "CorsairScene", "corsairlist.xml"), lines)
+    listed = set(re.findall(r'<corsair name="(\w+)"', open(
+        os.path.join(STORE, "XML_enemy", "CorsairScene", "corsairlist.xml"), encoding="utf-8").read()))
+    missing = [c for c in corsairs if c not in listed]
+    if missing:
+        raise SystemExit("corsairs without a corsair-list entry: " + ", ".join(missing))
 
     lines = ["<!-- Where the corsairs of a corsair battle start. -->", "<enemies>",
              '  <enemy id="1" name="goEnemy1" posX="-50" posY="0" posZ="100" />',
