@@ -56,11 +56,12 @@ SHOT_COMPONENTS = [
 # template, flying child, model, collider size, hit behaviour (its weapon record), arc gravity.
 # The side weapons throw the bow weapons' kinds of shot, so they share their hit behaviours.
 PROJECTILES = [
-    ("ScorpioDart", "SphereScorpio", "ScorpioDart", [0.5, 1.6, 1.0], "DestroyBulletScorpio1", 24),
-    ("BallistaBolt", "SphereBallista", "BallistaBolt", [0.6, 1.6, 1.4], "DestroyBulletBallista1", 24),
-    ("CatapultStone", "SphereStone", "CatapultStone", [0.8, 1.6, 0.8], "DestroyBullet1", 36),
-    ("SideBallistaBolt", "SphereSideBallista", "BallistaBolt", [0.6, 1.6, 1.4], "DestroyBulletBallista1", 24),
-    ("SideScorpioDart", "SphereSideScorpio", "ScorpioDart", [0.5, 1.6, 1.0], "DestroyBulletScorpio1", 24),
+    # The collider is the shot's reach: a glancing shot that passes within a unit or so still strikes.
+    ("ScorpioDart", "SphereScorpio", "ScorpioDart", [2.4, 2.4, 2.0], "DestroyBulletScorpio1", 24),
+    ("BallistaBolt", "SphereBallista", "BallistaBolt", [2.6, 2.4, 2.4], "DestroyBulletBallista1", 24),
+    ("CatapultStone", "SphereStone", "CatapultStone", [3.0, 2.6, 2.4], "DestroyBullet1", 36),
+    ("SideBallistaBolt", "SphereSideBallista", "BallistaBolt", [2.6, 2.4, 2.4], "DestroyBulletBallista1", 24),
+    ("SideScorpioDart", "SphereSideScorpio", "ScorpioDart", [2.4, 2.4, 2.0], "DestroyBulletScorpio1", 24),
 ]
 
 
