@@ -48,6 +48,11 @@ void ProjectileHit::Start() {
     engine::Destroy(gameObject, 5.0f);
     engine::Destroy(transform()->root()->gameObject, 7.0f);
     ReadRecord();
+    // Shots pass through one another: the two of a bow pair leave side by side.
+    if (auto* own = GetComponent<engine::Collider>())
+        for (GameObject* other : GameObject::FindGameObjectsWithTag("Bullet"))
+            if (other != gameObject)
+                if (auto* theirs = other->GetComponent<engine::Collider>()) engine::Physics::IgnoreCollision(own, theirs);
 }
 
 void ProjectileHit::Lob() {
