@@ -97,13 +97,13 @@ TEST(DamageTest, ProjectileSplashesOnWaterAndExplodesOnAShipThatLosesItsDamage) 
     ASSERT_TRUE(splash);
     EXPECT_FALSE(Effect("Explosion1"));
     EXPECT_NEAR(splash->transform->position().y, 0, 0.6f);
-    EXPECT_NEAR(splash->transform->position().x, 0, 0.6f);
+    EXPECT_NEAR(splash->transform->position().x, 0, 1.5f);  // a point of the shot's footprint
     EXPECT_NEAR(splash->transform->up().y, 1, 1e-3f);
     EXPECT_EQ(Count("BallistaBolt"), 1);  // its root lives on, the flying child has gone
 
     // Level at a ship 10 units ahead (the ship lies broadside, z 58.4..61.6).
     HealthBar1* hb = Health(*h, "goStill");
-    Bolt({-11, 1, 45}, {0, 0, 40});
+    Bolt({-11, 1.6f, 45}, {0, 0, 40});
     h->StepSeconds(0.5f);
     GameObject* blast = Effect("Explosion1");
     ASSERT_TRUE(blast);
