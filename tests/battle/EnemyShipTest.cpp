@@ -218,3 +218,20 @@ TEST(EnemyShipTest, ArenaEnemiesSailOnAfterThePlayersShipHasSunk) {
     EXPECT_EQ(h->Find("goDuel/ShotButton1")->GetComponent<EnemyShoot>()->target, nullptr);
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
 }
+
+TEST(EnemyShipTest, OutsideTheFieldAnEnemyTurnsBackTowardsTheMiddle) {
+    auto h = Harness();
+    battletest::PlayedStore();
+    PersistentStore::SetString("arena_scene", "test_duel");
+    Enter(*h, "4_ArenaScene");
+    Anchor(*h, {10, 0, -20});
+    GameObject* duel = h->Find("goDuel");
+    duel->transform->SetPosition({435, 0, 0});
+    duel->transform->SetEulerAngles({0, 0, 0});  // along the edge, +z
+    h->StepSeconds(1);
+    const Vector3 p = duel->transform->position();
+    // Turning left towards the origin, at its cruise speed.
+    EXPECT_LT(engine::Mathf::DeltaAngle(0, Yaw(duel)), -0.5f);
+    EXPECT_GT(p.z, 3.0f);
+    EXPECT_NEAR(engine::Vec3::Magnitude(duel->GetComponent<engine::Rigidbody>()->velocity()), 5.0f, 0.1f);
+}
