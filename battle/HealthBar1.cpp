@@ -136,7 +136,7 @@ void HealthBar1::OnCollisionEnter(const engine::Collision& c) {
 
 void HealthBar1::TurnBarToPlayer() {
     if (!gameObject->CompareTag("Enemy") || (currScene != "4_ArenaScene" && currScene != "5_CorsairScene")) return;
-    if (!LiveObject::InScene(player_)) player_ = GameObject::Find("goPlayer");
+    if (!LiveObject::InScene(player_, "goPlayer")) player_ = GameObject::Find("goPlayer");
     engine::Transform* bar = transform()->Find("goHealthBar");
     if (!player_ || !bar) return;
     engine::Vector3 from = bar->position(), to = player_->transform->position();

@@ -21,7 +21,7 @@ void PatrolMove::Awake() { currScene = engine::SceneManager::ActiveSceneName(); 
 
 void PatrolMove::FindPlayer() {
     // A player's ship that has sunk is gone from the scene: look again (and find none).
-    if (Player && !LiveObject::InScene(Player)) Player = nullptr;
+    if (Player && !LiveObject::InScene(Player, "goPlayer")) Player = nullptr;
     if (!Player) Player = engine::GameObject::Find("goPlayer");
 }
 

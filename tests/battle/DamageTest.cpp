@@ -127,10 +127,10 @@ TEST(DamageTest, MissingEffectTemplateShowsNothingAndTheProjectileLivesOutItsTim
     GameObject* root = falling->transform->root()->gameObject;
     EXPECT_TRUE(root->transform->Find("SphereBallista"));
     h->StepSeconds(4.2f);
-    ASSERT_TRUE(LiveObject::InScene(root));
+    ASSERT_TRUE(LiveObject::InScene(root, "BallistaBolt(Clone)"));
     EXPECT_FALSE(root->transform->Find("SphereBallista"));
     h->StepSeconds(2.0f);
-    EXPECT_FALSE(LiveObject::InScene(root));
+    EXPECT_FALSE(LiveObject::InScene(root, "BallistaBolt(Clone)"));
 }
 
 TEST(DamageTest, PlayerShipHealthIsStoredAtStartInEveryBattleKind) {
