@@ -126,11 +126,13 @@ void HealthBar1::OnCollisionEnter(const engine::Collision& c) {
     health -= *damage;
     if (gameObject->CompareTag("Player")) {
         PersistentStore::SetInt("player_ship_health", health);
-    } else if (sprHealthBar && healthMax != 0) {
-        healthBarLength = static_cast<float>(health) / static_cast<float>(healthMax);
+    } else {
+        if (healthMax != 0) healthBarLength = static_cast<float>(health) / static_cast<float>(healthMax);
         // Past zero the bar is empty rather than drawn mirrored.
-        sprHealthBar->transform->localScale = {std::max(0.0f, healthBarLength), 1, 1};
-        sprHealthBar->transform->Touch();
+        if (sprHealthBar) {
+            sprHealthBar->transform->localScale = {std::max(0.0f, healthBarLength), 1, 1};
+            sprHealthBar->transform->Touch();
+        }
     }
 }
 
