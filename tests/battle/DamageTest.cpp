@@ -69,8 +69,12 @@ TEST(DamageTest, RedBarScalesToTheHealthLeftWhateverItsStartingScale) {
     HealthBar1* hb = Health(*h, "goDuel");
     ASSERT_EQ(hb->healthMax, 100);
     engine::Transform* red = h->Find("goDuel/goHealthBar/RedBar_0")->transform;
-    // Arena enemies show their bar mirrored.
-    EXPECT_TRUE(red->gameObject->GetComponent<engine::SpriteRenderer>()->flipX);
+    // Arena enemies show their bar mirrored: it runs from its right end (the bar is seen from behind).
+    auto* sprite = red->gameObject->GetComponent<engine::SpriteRenderer>();
+    EXPECT_TRUE(sprite->flipX);
+    ASSERT_TRUE(sprite->sprite);
+    EXPECT_FLOAT_EQ(sprite->sprite->pivotX, 0.0f);
+    EXPECT_FLOAT_EQ(red->localPosition.x, 4.0f);
     red->localScale = {2, 1, 1};
     hb->OnCollisionEnter(Touch(engine::CreateGameObject("SphereQuarter")));
     EXPECT_EQ(hb->health, 75);
