@@ -197,3 +197,22 @@ TEST(DamageTest, EnemyMissingFromItsLayoutFailsItsStartAndSinksAtOnce) {
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error, "health"), 1) << log.Joined();
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error, "pos1X"), 1) << log.Joined();
 }
+
+TEST(DamageTest, ButtonsLetGoOfThePlayersShipOnceItHasSunk) {
+    auto h = Harness();
+    Lane(*h, "test_dir0");
+    auto listeners = [&](const char* path) { return h->Find(path)->GetComponent<engine::Button>()->onClick.GetListenerCount(); };
+    const int shoot = listeners(battletest::kBtnShoot), left = listeners(battletest::kBtnLeft),
+              cinema = listeners(battletest::kBtnCinema);
+    Health(*h, "goPlayer")->health = 0;
+    h->StepSeconds(12.5f);
+    ASSERT_FALSE(h->Find("goPlayer"));
+    EXPECT_EQ(listeners(battletest::kBtnShoot), shoot - 1);
+    EXPECT_EQ(listeners(battletest::kBtnLeft), left - 1);
+    EXPECT_EQ(listeners(battletest::kBtnCinema), cinema - 1);
+    // Pressing them now reaches nothing of the ship.
+    engine::LogCapture log;
+    for (const char* b : {battletest::kBtnShoot, battletest::kBtnLeft, battletest::kBtnRight, battletest::kBtnCinema})
+        h->Click(b);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
+}
