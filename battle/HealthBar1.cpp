@@ -1,6 +1,11 @@
 #include "battle/HealthBar1.h"
 
+#include <algorithm>
+
+#include "battle/EnemyRecord.h"
+#include "battle/LiveObject.h"
 #include "battle/ShipClass.h"
+#include "battle/ShipWeapons.h"
 
 REGISTER_COMPONENT(HealthBar1);
 
@@ -97,20 +102,87 @@ std::string HealthBar1::GetHealthPlayer() {
 }
 
 std::string HealthBar1::GetPrefabNameEnemy(const std::string& nameGO) {
-    std::optional<std::string> found;
-    if (currScene == "3_BattleScene")
-        found = ElementScan::LastMatch("XML_Store/XML_enemy/BattleScene/" + s_battle, "enemy", "name", nameGO, "prefab");
-    else if (currScene == "4_ArenaScene")
-        found = ElementScan::LastMatch("XML_Store/XML_enemy/ArenaScene/" + s_battle_arena, "enemy", "name", nameGO,
-                                       "prefab");
-    else if (currScene == "5_CorsairScene") {
-        i_id1 = PersistentStore::GetInt(nameGO + "ep");
-        found = ElementScan::LastMatch(kShipTable, "ship", "id", std::to_string(i_id1), "prefab");
-    }
-    if (found) enemyPrefab_ = *found;
+    if (currScene == "5_CorsairScene") i_id1 = PersistentStore::GetInt(nameGO + "ep");
+    if (auto found = EnemyRecord::Attr(currScene, s_battle, s_battle_arena, nameGO, "prefab")) enemyPrefab_ = *found;
     return enemyPrefab_;
 }
 
 std::string HealthBar1::GetHealthEnemy(const std::string& nameGO) {
     return ElementScan::LastMatch(kShipTable, "ship", "prefab", GetPrefabNameEnemy(nameGO), "health").value_or(s_health);
+}
+
+void HealthBar1::OnCollisionEnter(const engine::Collision& c) {
+    if (!c.gameObject) return;
+    const std::string name = c.gameObject->name;
+    ElementScan scan(ShipWeapons::kWeaponTable);
+    while (scan.Next()) {
+        if (scan.IsEnd() || scan.Name() != "bullet" || scan.Attr("sphere") != name) continue;
+        s_sphere1 = scan.Attr("sphere").value_or("");
+        s_damage1 = scan.Attr("damage").value_or("");
+    }
+    if (name != s_sphere1) return;
+    auto damage = ElementScan::ParseInt(s_damage1);
+    if (!damage) throw engine::DataError("weapon \"" + s_sphere1 + "\": damage \"" + s_damage1 + "\" is not an integer");
+    health -= *damage;
+    if (gameObject->CompareTag("Player")) {
+        PersistentStore::SetInt("player_ship_health", health);
+    } else {
+        if (healthMax != 0) healthBarLength = static_cast<float>(health) / static_cast<float>(healthMax);
+        // Past zero the bar is empty rather than drawn mirrored.
+        if (sprHealthBar) {
+            sprHealthBar->transform->localScale = {std::max(0.0f, healthBarLength), 1, 1};
+            sprHealthBar->transform->Touch();
+        }
+    }
+}
+
+void HealthBar1::TurnBarToPlayer() {
+    if (!gameObject->CompareTag("Enemy") || (currScene != "4_ArenaScene" && currScene != "5_CorsairScene")) return;
+    if (!LiveObject::InScene(player_, "goPlayer")) player_ = GameObject::Find("goPlayer");
+    engine::Transform* bar = transform()->Find("goHealthBar");
+    if (!player_ || !bar) return;
+    engine::Vector3 from = bar->position(), to = player_->transform->position();
+    to.y = from.y;
+    if (engine::Vec3::SqrMagnitude(to - from) < 1e-8f) return;
+    bar->SetRotation(engine::Quat::Slerp(bar->rotation(), engine::Quat::LookRotation(to - from),
+                                         engine::Time::deltaTime * 30.0f));
+}
+
+void HealthBar1::Update() {
+    TurnBarToPlayer();
+    if (health > 0) return;
+    Sink();
+}
+
+void HealthBar1::Sink() {
+    const bool enemy = gameObject->CompareTag("Enemy");
+    health = 0;
+    SwitchComponent(gameObject, "PatrolMove", false);
+    if (enemy && (currScene == "4_ArenaScene" || currScene == "5_CorsairScene"))
+        if (engine::Transform* marker = transform()->Find("minimap_enemy"))
+            if (!marker->gameObject->destroyRequested()) engine::Destroy(marker->gameObject);
+    if (engine::Transform* shot = transform()->Find("ShotButton1")) SwitchComponent(shot->gameObject, "EnemyShoot", false);
+    if (auto* box = GetComponent<engine::BoxCollider>()) box->enabled = false;
+    gameObject->tag = "Untagged";
+    const float dt = engine::Time::deltaTime;
+    if (auto* body = GetComponent<engine::Rigidbody>()) {
+        body->isKinematic = false;
+        // Held level and at the waterline while afloat; free to go under now.
+        body->constraints = engine::RigidbodyConstraints::FreezeRotation;
+        body->SetVelocity(engine::Vector3(dir * -450.0f, -50.0f, 0) * dt);
+    }
+    // The hull lists to one side as it fills.
+    const float listing = engine::Mathf::Clamp01((12.0f - timedown) / 5.0f);
+    engine::Vector3 e = transform()->eulerAngles();
+    transform()->SetEulerAngles({6.0f * listing, e.y, 24.0f * listing});
+    timedown -= dt;
+    if (timedown <= 0) {
+        timedown = 0;
+        engine::Destroy(gameObject);
+    }
+}
+
+void HealthBar1::DumpExtra(nlohmann::json& j) const {
+    j["health"] = health;
+    j["healthMax"] = healthMax;
 }

@@ -3,6 +3,9 @@
 // table and switches the ship's movement and weapon components on or off by
 // the ship's role (tag "Player" or "Enemy"), shows the player's aiming planes
 // and cinema camera or hides the enemy's, and prepares the enemy's health bar.
+// Every contact with a weapon's flying projectile costs that weapon's damage.
+// At 0 health the ship is untagged at once (it counts as gone), loses its
+// collider, lists and drifts down for 12 seconds and is destroyed.
 #include <cstdint>
 #include <string>
 
@@ -25,6 +28,10 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& c) override;
+    // Dumps show "health" and "healthMax" on the ship.
+    void DumpExtra(nlohmann::json& j) const override;
 
     std::string GetHealthPlayer();
     std::string GetPrefabNameEnemy(const std::string& nameGO);
@@ -36,4 +43,7 @@ private:
     void SwitchComponent(engine::GameObject* go, const char* type, bool on);
     void SetChildActive(const char* path, bool on);
     void MirrorRedBar();
+    void TurnBarToPlayer();
+    void Sink();
+    engine::GameObject* player_ = nullptr;  // "goPlayer", for the bar to face
 };

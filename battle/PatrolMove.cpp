@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "battle/LiveObject.h"
+
 REGISTER_COMPONENT(PatrolMove);
 
 using engine::ElementScan;
@@ -18,6 +20,8 @@ float Strict(const std::string& text, const std::string& what, const std::string
 void PatrolMove::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
 
 void PatrolMove::FindPlayer() {
+    // A player's ship that has sunk is gone from the scene: look again (and find none).
+    if (Player && !LiveObject::InScene(Player, "goPlayer")) Player = nullptr;
     if (!Player) Player = engine::GameObject::Find("goPlayer");
 }
 
@@ -92,3 +96,92 @@ void PatrolMove::AlignmentPosY() {
     float y = transform()->position().y;
     if (y > 0.01f || y < -0.01f) tTime = colTime = 5;
 }
+
+PatrolMove::Band PatrolMove::AttackBand(float d) const {
+    Band b;
+    if (d <= minDist / 3) b.keepVelocity = true;
+    else if (d <= minDist * 0.5f) b.turn = 0.06f;
+    else if (d <= minDist) b.turn = -0.06f;
+    else if (d <= middleDist1) b.turn = -0.06f;
+    else if (d <= middleDist2) b.turn = 0.1f;
+    else if (d <= middleDist3) b.turn = -0.12f;
+    else if (d <= maxDist) b.turn = 0.03f;
+    else if (d <= 300) b.turn = 0.01f;
+    else b.steerAtPlayer = true;
+    return b;
+}
+
+void PatrolMove::AttackPlayer() {
+    if (!Player) return;
+    engine::Transform* t = GO->transform;
+    const engine::Vector3 p = t->position(), target = Player->transform->position();
+    const Band band = AttackBand(engine::Vec3::Distance(p, target));
+    if (band.keepVelocity) return;
+    if (band.steerAtPlayer) {
+        engine::Vector3 dir = target - p;
+        if (engine::Vec3::SqrMagnitude(dir) > 1e-8f)
+            t->SetRotation(engine::Quat::Slerp(t->rotation(), engine::Quat::LookRotation(dir),
+                                               engine::Time::fixedDeltaTime * 0.2f));
+    } else {
+        t->Rotate({0, 1, 0}, band.turn, true);
+    }
+    if (auto* body = GO->GetComponent<engine::Rigidbody>()) body->SetVelocity(t->forward() * speed);
+}
+
+void PatrolMove::FixedUpdate() {
+    if (currScene != "4_ArenaScene" && currScene != "5_CorsairScene") return;
+    if (!GO || !gameObject->CompareTag("Enemy")) return;
+    FindPlayer();
+    engine::Transform* t = GO->transform;
+    auto* body = GO->GetComponent<engine::Rigidbody>();
+    const float dt = engine::Time::fixedDeltaTime;
+    const engine::Vector3 p = t->position();
+    X = engine::Mathf::Clamp(p.x, X1, X2);
+    Z = engine::Mathf::Clamp(p.z, Z1, Z2);
+    tTime -= dt;
+    colTime -= dt;
+    AlignmentPosY();
+    rotY = t->eulerAngles().y;
+    if (p.x == X && p.z == Z) {
+        if (collided) {
+            speed = -3;
+            if (body) body->SetVelocity(t->forward() * speed);
+        }
+        if (colTime > 0) {
+            if (body) {
+                body->SetAngularVelocity({0, 0, 0});
+                body->Sleep();
+            }
+            t->SetEulerAngles({0, rotY, 0});
+            const engine::Vector3 q = t->position();
+            t->SetPosition({q.x, 0, q.z});
+        }
+        if (tTime <= 0) {
+            tTime = 0;
+            speed = PersistentStore::GetFloat(sgoName);
+        }
+        AttackPlayer();
+    } else {
+        engine::Vector3 toMiddle = engine::Vector3(0, p.y, 0) - p;
+        t->SetRotation(engine::Quat::Slerp(t->rotation(), engine::Quat::LookRotation(toMiddle), dt * 0.6f));
+        if (body) body->SetVelocity(t->forward() * speed);
+    }
+}
+
+void PatrolMove::OnCollisionEnter(const engine::Collision& c) {
+    // Contacts reach the switched-off copy on the player's ship too; only an enemy acts on them,
+    // or the player would pass through every enemy after its first touch.
+    if (!c.gameObject || !gameObject->CompareTag("Enemy")) return;
+    if (c.gameObject->CompareTag("Player")) {
+        if (auto* own = GetComponent<engine::Collider>()) engine::Physics::IgnoreCollision(own, c.collider, false);
+        collided = true;
+        tTime = colTime = 1;
+    } else if (c.gameObject->CompareTag("Enemy")) {
+        // Enemies pass through each other after their first touch.
+        if (auto* own = GetComponent<engine::Collider>()) engine::Physics::IgnoreCollision(own, c.collider);
+    } else if (c.gameObject->CompareTag("Bullet")) {
+        tTime = colTime = 1;
+    }
+}
+
+void PatrolMove::OnCollisionExit(const engine::Collision&) { collided = false; }

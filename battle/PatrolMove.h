@@ -2,9 +2,11 @@
 // An enemy ship's movement. When it starts it takes its place from the layout:
 // the patrol's end points in "3_BattleScene", its start position, cruise speed
 // and a random heading in the arena and corsair battles. In "3_BattleScene" it
-// swings between the two end points. (Free sailing, attacking and collision
-// recovery in the arena and corsair battles are not built yet: there the ship
-// holds its start position.)
+// swings between the two end points. In the arena and corsair battles it sails
+// freely: it weaves in on the player by distance bands, turns back at the field
+// edge, and after a touch of the player's ship or a projectile holds level for a
+// second before taking up its stored speed again. Enemies that touch once pass
+// through each other from then on.
 #include <cstdint>
 #include <string>
 
@@ -33,9 +35,23 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& c) override;
+    void OnCollisionExit(const engine::Collision& c) override;
+
+    // What the attack does at a distance d from the player: a turn about the
+    // vertical in degrees per physics step, or (beyond 300) steering straight at
+    // the player; up to minDist / 3 nothing turns and the velocity is left alone.
+    struct Band {
+        float turn = 0.0f;
+        bool steerAtPlayer = false;
+        bool keepVelocity = false;
+    };
+    Band AttackBand(float d) const;
 
 private:
     void FindPlayer();
     engine::Vector3 SetEnemyPosition(const std::string& name);
     void AlignmentPosY();
+    void AttackPlayer();
 };

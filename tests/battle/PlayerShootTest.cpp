@@ -46,9 +46,11 @@ TEST(PlayerShootTest, ArenaTargetFarOffIsAimedAtButFiresOnlyWithinTwoHundred) {
     h->Step();
     h->Click(kBtnShoot);
     ASSERT_EQ(Shots("ScorpioDart").size(), 1u);
-    // The player's projectile leaves along its weapon's forward axis at the drawn speed.
+    // The player's projectile leaves along its weapon's forward axis at the drawn speed
+    // (across the water: its flight adds the climb of its arc).
     GameObject* dart = Shots("ScorpioDart")[0]->transform->Find("SphereScorpio")->gameObject;
     Vector3 v = dart->GetComponent<engine::Rigidbody>()->velocity();
+    v.y = 0;
     Vector3 forward = h->Find("goPlayer/ShotButton1/goShoot1")->transform->forward();
     EXPECT_GE(engine::Vec3::Magnitude(v), 75.0f);
     EXPECT_LE(engine::Vec3::Magnitude(v), 145.0f);
