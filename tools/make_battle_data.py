@@ -18,7 +18,7 @@ WEAPONS = [
     ("3", "SideBallista", "SideBallistaBolt", "SphereSideBallista", 16, 2.0, 60),
     ("4", "SideScorpio", "SideScorpioDart", "SphereSideScorpio", 10, 1.5, 30),
 ]
-EFFECTS = [("Explosion1", "0"), ("WaterSplash1", "1")]
+EFFECTS = [("Explosion1", "explosion"), ("WaterSplash1", "water_splash")]
 
 # Sky per city: the river cities see the Nile haze, the coast a clear sea sky,
 # Mesopotamia a dusty evening.
@@ -74,7 +74,7 @@ def main():
     for wid, name, tmpl, sphere, dmg, radius, power in WEAPONS:
         lines.append(f'  <bullet id="{wid}" name="{name}" path="BattleScene/Prefab_bullet/{tmpl}" sphere="{sphere}" '
                      f'explosion="BattleScene/Prefab_effects/Explosion1" water_splash="BattleScene/Prefab_effects/WaterSplash1" '
-                     f'exp_time="1" exp_radius="{num(radius)}" exp_power="{power}" damage="{dmg}" ico="Canvas/Sprites/Weapons/{name}" />')
+                     f'exp_time="1" exp_radius="{num(radius)}" exp_power="{power}" damage="{dmg}" ico="BattleScene/Weapons/Icons/{int(wid) + 1}" />')
     lines.append("</bullets>")
     write(os.path.join(STORE, "XML_weapon", "weapon.xml"), lines)
 

@@ -51,6 +51,8 @@ ROOT_COMPONENTS = [
 SHOT_COMPONENTS = [
     {"type": "PlayerShoot", "enabled": False},
     {"type": "EnemyShoot", "enabled": False},
+    # The weapon window of the button-steered prototypes; off in battle.
+    {"type": "InventoryWeapon", "enabled": False},
 ]
 
 # template, flying child, model, collider size, hit behaviour (its weapon record), arc gravity.
@@ -175,7 +177,7 @@ def main():
             {"type": "ParticleBurst", "emitOnStart": 60, "lifetime": 1.2, "speed": 7, "spread": 75, "gravity": 4,
              "startSize": 1.4, "endSize": 0.3, "startColor": [1, 0.72, 0.25, 1], "endColor": [0.25, 0.2, 0.18, 0],
              "maxParticles": 80, "additive": True},
-            {"type": "DestroyExplosion"}],
+            {"type": "DestroyExplosion"}, {"type": "PlayAudioEffect"}],
         "children": [{"name": "Smoke", "components": [
             {"type": "ParticleBurst", "emitOnStart": 25, "lifetime": 2.5, "speed": 2.5, "spread": 40, "gravity": -1,
              "startSize": 1.6, "endSize": 3.5, "startColor": [0.3, 0.28, 0.26, 0.8], "endColor": [0.5, 0.5, 0.5, 0],
@@ -185,7 +187,7 @@ def main():
             {"type": "ParticleBurst", "emitOnStart": 50, "lifetime": 1.1, "speed": 9, "speedVariation": 0.6,
              "spread": 20, "gravity": 14, "startSize": 0.8, "endSize": 0.2, "startColor": [0.85, 0.93, 1, 0.95],
              "endColor": [0.6, 0.75, 0.9, 0], "maxParticles": 60},
-            {"type": "DestroyExplosion"}]})
+            {"type": "DestroyExplosion"}, {"type": "PlayAudioEffect"}]})
     print(f"wrote {len(GEOMETRY)} ship templates, {len(PROJECTILES)} projectiles, 2 effects")
 
 
