@@ -1,0 +1,3 @@
+#include "battle/DestroyBullet1.h"
+
+REGISTER_COMPONENT(DestroyBullet1);

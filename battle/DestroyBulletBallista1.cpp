@@ -1,0 +1,3 @@
+#include "battle/DestroyBulletBallista1.h"
+
+REGISTER_COMPONENT(DestroyBulletBallista1);

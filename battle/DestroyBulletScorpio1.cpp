@@ -1,0 +1,3 @@
+#include "battle/DestroyBulletScorpio1.h"
+
+REGISTER_COMPONENT(DestroyBulletScorpio1);

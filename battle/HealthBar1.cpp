@@ -1,0 +1,186 @@
+#include "battle/HealthBar1.h"
+
+#include <algorithm>
+
+#include "battle/EnemyRecord.h"
+#include "battle/LiveObject.h"
+#include "battle/ShipClass.h"
+#include "battle/ShipWeapons.h"
+
+REGISTER_COMPONENT(HealthBar1);
+
+using engine::ElementScan;
+using engine::GameObject;
+using engine::PersistentStore;
+
+void HealthBar1::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
+
+void HealthBar1::SwitchComponent(GameObject* go, const char* type, bool on) {
+    if (!go) return;
+    if (engine::Component* c = go->GetComponentByTypeName(type)) c->enabled = on;
+}
+
+void HealthBar1::SetChildActive(const char* path, bool on) {
+    if (engine::Transform* t = transform()->Find(path)) t->gameObject->SetActive(on);
+}
+
+void HealthBar1::Start() {
+    s_battle = PersistentStore::GetString("battle_scene");
+    s_battle_arena = PersistentStore::GetString("arena_scene");
+    engine::Transform* shot = transform()->Find("ShotButton1");
+    GameObject* shotGO = shot ? shot->gameObject : nullptr;
+    if (gameObject->CompareTag("Player")) {
+        s_health = GetHealthPlayer();
+        SwitchComponent(gameObject, "PatrolMove", false);
+        SwitchComponent(shotGO, "EnemyShoot", false);
+        SwitchComponent(gameObject, "PlayerMove", true);
+        SwitchComponent(shotGO, "PlayerShoot", true);
+        SwitchComponent(shotGO, "InventoryWeapon", false);
+        s_prefab_ship = PersistentStore::GetString("player_prefab");
+        int bow = ShipClass::BowWeapons(s_prefab_ship);
+        if (bow == 1) {
+            SetChildActive("ShotButton1/goShoot1/ShotPlane1", true);
+        } else if (bow == 2) {
+            SetChildActive("ShotButton1/goShoot1/CinemaCamera", true);
+            SetChildActive("ShotButton1/goShoot1/ShotPlane1", true);
+            SetChildActive("ShotButton1/goShoot2/ShotPlane1", true);
+        }
+    }
+    if (gameObject->CompareTag("Enemy")) {
+        s_prefab_ship = GetPrefabNameEnemy(gameObject->name);
+        s_health = GetHealthEnemy(gameObject->name);
+        SwitchComponent(gameObject, "PatrolMove", true);
+        if (ShipClass::Armed(s_prefab_ship)) {
+            SetChildActive("ShotButton1/goShoot1/CinemaCamera", false);
+            SwitchComponent(shotGO, "EnemyShoot", true);
+            SwitchComponent(gameObject, "PlayerMove", false);
+            SwitchComponent(shotGO, "PlayerShoot", false);
+            SwitchComponent(shotGO, "InventoryWeapon", false);
+            SetChildActive("ShotButton1/goShoot1/ShotPlane1", false);
+            if (ShipClass::BowWeapons(s_prefab_ship) == 2) SetChildActive("ShotButton1/goShoot2/ShotPlane1", false);
+        }
+    }
+    engine::Transform* red = transform()->Find("goHealthBar/RedBar_0");
+    engine::Transform* blue = transform()->Find("goHealthBar/BlueBar_0");
+    sprHealthBar = red ? red->gameObject : nullptr;
+    sprBgHealthBar = blue ? blue->gameObject : nullptr;
+    auto parsed = ElementScan::ParseInt(s_health);
+    if (!parsed) throw engine::DataError("ship \"" + gameObject->name + "\": health \"" + s_health + "\" is not an integer");
+    health = healthMax = *parsed;
+    if (gameObject->CompareTag("Player")) {
+        if (sprHealthBar) sprHealthBar->SetActive(false);
+        if (sprBgHealthBar) sprBgHealthBar->SetActive(false);
+        PersistentStore::SetInt("player_ship_health", health);
+    } else if (sprHealthBar) {
+        healthBarLength = sprHealthBar->transform->localScale.x;
+    }
+    if (currScene == "3_BattleScene") {
+        dirscene = PersistentStore::GetString("dirscene");
+        if (dirscene == "0") dir = 1.0f;
+        if (dirscene == "180") {
+            dir = -1.0f;
+            MirrorRedBar();
+        }
+    } else if ((currScene == "4_ArenaScene" || currScene == "5_CorsairScene") && gameObject->CompareTag("Enemy")) {
+        MirrorRedBar();
+    }
+}
+
+void HealthBar1::MirrorRedBar() {
+    if (!sprHealthBar) return;
+    sprHealthBar->transform->localPosition.x = -sprHealthBar->transform->localPosition.x;
+    sprHealthBar->transform->Touch();
+    if (auto* sprite = sprHealthBar->GetComponent<engine::SpriteRenderer>()) sprite->flipX = !sprite->flipX;
+}
+
+std::string HealthBar1::GetHealthPlayer() {
+    int32_t slot = PersistentStore::GetInt("prefab_id");
+    if (slot == 1) healthKey_ = PersistentStore::GetString("prefab1");
+    else if (slot == 2) healthKey_ = PersistentStore::GetString("prefab2");
+    else if (slot == 3) healthKey_ = PersistentStore::GetString("prefab3");
+    return ElementScan::LastMatch(kShipTable, "ship", "prefab", healthKey_, "health").value_or(s_health);
+}
+
+std::string HealthBar1::GetPrefabNameEnemy(const std::string& nameGO) {
+    if (currScene == "5_CorsairScene") i_id1 = PersistentStore::GetInt(nameGO + "ep");
+    if (auto found = EnemyRecord::Attr(currScene, s_battle, s_battle_arena, nameGO, "prefab")) enemyPrefab_ = *found;
+    return enemyPrefab_;
+}
+
+std::string HealthBar1::GetHealthEnemy(const std::string& nameGO) {
+    return ElementScan::LastMatch(kShipTable, "ship", "prefab", GetPrefabNameEnemy(nameGO), "health").value_or(s_health);
+}
+
+void HealthBar1::OnCollisionEnter(const engine::Collision& c) {
+    if (!c.gameObject) return;
+    const std::string name = c.gameObject->name;
+    ElementScan scan(ShipWeapons::kWeaponTable);
+    while (scan.Next()) {
+        if (scan.IsEnd() || scan.Name() != "bullet" || scan.Attr("sphere") != name) continue;
+        s_sphere1 = scan.Attr("sphere").value_or("");
+        s_damage1 = scan.Attr("damage").value_or("");
+    }
+    if (name != s_sphere1) return;
+    auto damage = ElementScan::ParseInt(s_damage1);
+    if (!damage) throw engine::DataError("weapon \"" + s_sphere1 + "\": damage \"" + s_damage1 + "\" is not an integer");
+    health -= *damage;
+    if (gameObject->CompareTag("Player")) {
+        PersistentStore::SetInt("player_ship_health", health);
+    } else if (sprHealthBar && healthMax != 0) {
+        healthBarLength = static_cast<float>(health) / static_cast<float>(healthMax);
+        // Past zero the bar is empty rather than drawn mirrored.
+        sprHealthBar->transform->localScale = {std::max(0.0f, healthBarLength), 1, 1};
+        sprHealthBar->transform->Touch();
+    }
+}
+
+void HealthBar1::TurnBarToPlayer() {
+    if (!gameObject->CompareTag("Enemy") || (currScene != "4_ArenaScene" && currScene != "5_CorsairScene")) return;
+    if (!LiveObject::InScene(player_)) player_ = GameObject::Find("goPlayer");
+    engine::Transform* bar = transform()->Find("goHealthBar");
+    if (!player_ || !bar) return;
+    engine::Vector3 from = bar->position(), to = player_->transform->position();
+    to.y = from.y;
+    if (engine::Vec3::SqrMagnitude(to - from) < 1e-8f) return;
+    bar->SetRotation(engine::Quat::Slerp(bar->rotation(), engine::Quat::LookRotation(to - from),
+                                         engine::Time::deltaTime * 30.0f));
+}
+
+void HealthBar1::Update() {
+    TurnBarToPlayer();
+    if (health > 0) return;
+    Sink();
+}
+
+void HealthBar1::Sink() {
+    const bool enemy = gameObject->CompareTag("Enemy");
+    health = 0;
+    SwitchComponent(gameObject, "PatrolMove", false);
+    if (enemy && (currScene == "4_ArenaScene" || currScene == "5_CorsairScene"))
+        if (engine::Transform* marker = transform()->Find("minimap_enemy"))
+            if (!marker->gameObject->destroyRequested()) engine::Destroy(marker->gameObject);
+    if (engine::Transform* shot = transform()->Find("ShotButton1")) SwitchComponent(shot->gameObject, "EnemyShoot", false);
+    if (auto* box = GetComponent<engine::BoxCollider>()) box->enabled = false;
+    gameObject->tag = "Untagged";
+    const float dt = engine::Time::deltaTime;
+    if (auto* body = GetComponent<engine::Rigidbody>()) {
+        body->isKinematic = false;
+        // Held level and at the waterline while afloat; free to go under now.
+        body->constraints = engine::RigidbodyConstraints::FreezeRotation;
+        body->SetVelocity(engine::Vector3(dir * -450.0f, -50.0f, 0) * dt);
+    }
+    // The hull lists to one side as it fills.
+    const float listing = engine::Mathf::Clamp01((12.0f - timedown) / 5.0f);
+    engine::Vector3 e = transform()->eulerAngles();
+    transform()->SetEulerAngles({6.0f * listing, e.y, 24.0f * listing});
+    timedown -= dt;
+    if (timedown <= 0) {
+        timedown = 0;
+        engine::Destroy(gameObject);
+    }
+}
+
+void HealthBar1::DumpExtra(nlohmann::json& j) const {
+    j["health"] = health;
+    j["healthMax"] = healthMax;
+}

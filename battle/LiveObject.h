@@ -1,0 +1,11 @@
+#pragma once
+// Whether an object noted in an earlier frame is still part of the active
+// scene. Ships are destroyed when they have sunk; a component that keeps a
+// ship across frames (an enemy's target, the player it sails at) asks here
+// before it looks at it again.
+#include "engine/Engine.h"
+
+class LiveObject {
+public:
+    static bool InScene(const engine::GameObject* object);
+};
