@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <limits>
 
 #include "city/CanvasUI.h"
@@ -157,6 +158,11 @@ void CanvasUIData::Update() {
         add_silver = add_score = 0;
         return;
     }
+    // A credit that failed stays pending for the next scene, not every frame.
+    if (b_creditFailed) {
+        add_silver = add_score = 0;
+        return;
+    }
     CreditPending();
 }
 
@@ -165,23 +171,37 @@ void CanvasUIData::CreditPending() {
     add_silver = std::max(0, add_silver);
     add_score = std::max(0, add_score);
 
-    // The pending keys are reset even when a step below fails, so a reward is
-    // credited once and never again in the following frames.
-    struct ResetPending {
+    // The fields go back to 0 whatever happens, so no later refresh adds them.
+    struct ClearFields {
         CanvasUIData* self;
-        ~ResetPending() {
-            PersistentStore::SetInt("add_silver", 0);
-            PersistentStore::SetInt("add_score", 0);
-            self->add_silver = self->add_score = 0;
-        }
-    } reset{this};
+        ~ClearFields() { self->add_silver = self->add_score = 0; }
+    } clear{this};
 
-    ShowCanvasWinBattle();
-    GetPlayerUIData();
-    SetScoreBar();
-    SetLevel();
-    UpdateGoodsData();
-    // The victory panel reads the pending silver, so it comes before the reset.
-    if (InCity())
-        if (auto* victory = FindPanel<VictoryPanel>("CanvasWinBattle")) victory->CanvasWinBattle();
+    // Crediting and clearing the pending keys are one transaction: a kill at
+    // any point leaves the reward either paid once or still pending, and a
+    // step that throws undoes the lot (it stays pending for the next scene).
+    std::exception_ptr panelFailure;
+    b_creditFailed = true;
+    {
+        PersistentStore::Batch batch;
+        ShowCanvasWinBattle();
+        GetPlayerUIData();
+        SetScoreBar();
+        SetLevel();
+        UpdateGoodsData();
+        // The victory panel reads the pending silver, so it comes before the
+        // reset; its own failure (a missing text) does not stop the credit.
+        if (InCity())
+            if (auto* victory = FindPanel<VictoryPanel>("CanvasWinBattle")) {
+                try {
+                    victory->CanvasWinBattle();
+                } catch (...) {
+                    panelFailure = std::current_exception();
+                }
+            }
+        PersistentStore::SetInt("add_silver", 0);
+        PersistentStore::SetInt("add_score", 0);
+    }
+    b_creditFailed = false;
+    if (panelFailure) std::rethrow_exception(panelFailure);
 }

@@ -51,4 +51,5 @@ private:
     void CreditPending();
     // Requests that come before the panel has started are ignored: it shows the stored values then.
     bool b_started = false;
+    bool b_creditFailed = false;
 };

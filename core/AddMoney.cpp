@@ -5,6 +5,7 @@ REGISTER_COMPONENT(AddMoney);
 using engine::PersistentStore;
 
 void AddMoney::Start() {
+    PersistentStore::Batch batch;
     PersistentStore::SetInt("prefab_id", 1);
     PersistentStore::SetString("prefab1", "goEgyptBireme1");
     PersistentStore::SetString("prefab2", "goEgyptTriera1");

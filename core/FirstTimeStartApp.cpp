@@ -16,6 +16,8 @@ void FirstTimeStartApp::Awake() {
 }
 
 void FirstTimeStartApp::WriteFirstStartValues() {
+    // The starting ship and purse are one write.
+    PersistentStore::Batch batch;
     PersistentStore::SetInt("prefab_id", 1);
     PersistentStore::SetString("prefab1", "goEgyptBoat1");
     PersistentStore::SetString("prefab2", "");

@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
   fonts-dejavu-core librsvg2-bin python3
   xvfb xauth libgl1-mesa-dri libglx-mesa0
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

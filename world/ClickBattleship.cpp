@@ -15,7 +15,10 @@ void ClickBattleship::Update() {
     const std::string tag = touched->tag;
     const char* nameKey = tag == "Enemy" ? "enemyGO" : tag == "Target" ? "nameTargetGO" : tag == "Corsair" ? "corsairGO" : nullptr;
     if (!nameKey) return;
-    engine::Vector3 cam = engine::Camera::main()->transform()->position();
+    engine::Vector3 cam = engine::Camera::main() ? engine::Camera::main()->transform()->position()
+                                                 : engine::Vector3{0, 0, 0};
+    // The chosen battle's keys are written together or not at all.
+    PersistentStore::Batch batch;
     PersistentStore::SetFloat("2MainCameraPosX", cam.x);
     PersistentStore::SetFloat("2MainCameraPosZ", cam.z);
     PersistentStore::SetString(nameKey, s_battle);

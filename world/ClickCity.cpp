@@ -55,6 +55,8 @@ void ClickCity::GetSceneName() {
         if (!xmlfile) continue;
         s_xmlfile = *xmlfile;
         s_sound_name = s_sound;
+        // The city's keys and the map position belong together.
+        PersistentStore::Batch batch;
         PersistentStore::SetString("cityxml", s_xmlfile);
         PersistentStore::SetString("gomap", s_gomap);
         PersistentStore::SetString("sound_city", s_sound);

@@ -29,13 +29,61 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
+// Escapes control characters, so one message stays one line.
+void AppendEscaped(std::string& out, std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    for (unsigned char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+}
+
+// Where to cut at most `limit` bytes without splitting a UTF-8 sequence.
+size_t CutPoint(std::string_view text, size_t limit) {
+    if (text.size() <= limit) return text.size();
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+std::string CleanLine(const std::string& message) {
+    bool clean = message.size() <= Log::kMaxLine;
+    for (unsigned char c : message)
+        if (c < 0x20 || c == 0x7f) clean = false;
+    if (clean) return message;
+    std::string_view text = message;
+    size_t cut = CutPoint(text, Log::kMaxLine);
+    std::string out;
+    AppendEscaped(out, text.substr(0, cut));
+    if (cut < text.size()) out += " ... (" + std::to_string(text.size() - cut) + " more bytes)";
+    return out;
+}
+
 }  // namespace
+
+std::string LogValue(std::string_view value) {
+    size_t cut = CutPoint(value, Log::kMaxValue);
+    std::string out = "\"";
+    AppendEscaped(out, value.substr(0, cut));
+    out += '"';
+    if (cut < value.size()) out += " (+" + std::to_string(value.size() - cut) + " bytes)";
+    return out;
+}
 
 void Log::Info(const std::string& message) { Write(LogLevel::Info, message); }
 void Log::Warning(const std::string& message) { Write(LogLevel::Warning, message); }
 void Log::Error(const std::string& message) { Write(LogLevel::Error, message); }
 
-void Log::Write(LogLevel level, const std::string& message) {
+void Log::Write(LogLevel level, const std::string& raw) {
+    const std::string message = CleanLine(raw);
     std::map<int, Sink> sinks;
     {
         LogState& s = State();

@@ -1,15 +1,27 @@
 #pragma once
 // Developer log. One line per event; tests can capture what was written.
+// A line never spans lines: control characters in a message are escaped
+// ("\n", "\x1b"), and a message longer than kMaxLine is cut.
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
+
+// A value from outside (store, data file, path) as a log line shows it: in
+// double quotes, control characters escaped, cut after kMaxValue bytes with a
+// note of how much was left out.
+std::string LogValue(std::string_view value);
 
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
 public:
+    static constexpr size_t kMaxValue = 200;
+    static constexpr size_t kMaxLine = 2000;
+
     static void Info(const std::string& message);
     static void Warning(const std::string& message);
     static void Error(const std::string& message);

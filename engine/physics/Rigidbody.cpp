@@ -146,7 +146,7 @@ void Rigidbody::Deserialize(const Settings& s) {
     if (!s.Has("constraints")) return;
     const auto& j = s.Json()["constraints"];
     if (j.is_number_integer()) {
-        constraints = j.get<int>();
+        constraints = JsonInt(j, "constraints").value_or(constraints);
         return;
     }
     std::vector<std::string> names = j.is_string() ? std::vector<std::string>{j.get<std::string>()} : s.Strings("constraints");

@@ -116,6 +116,9 @@ void PrepareRun(const RunOptions& o) {
                                         : NetworkReachability::ReachableViaLocalAreaNetwork);
     if (o.seed) Random::InitState(*o.seed);
     std::string store = o.storePath.empty() ? (std::filesystem::path(data) / "prefs.sqlite").string() : o.storePath;
+    // The kill test's injected fault: die at that write point (0 only counts them).
+    if (const char* kill = std::getenv("GALLEYS_KILL_AT_WRITE"); kill && *kill)
+        PersistentStore::KillAtWritePoint(std::strtol(kill, nullptr, 10));
     PersistentStore::Open(store);
     Screen::width = o.width;
     Screen::height = o.height;
@@ -146,6 +149,8 @@ int RunGame(const RunOptions& o) {
         if (!o.dumpPath.empty()) SceneDump::Write(o.dumpPath);
     }
     PersistentStore::Save();
+    if (const char* kill = std::getenv("GALLEYS_KILL_AT_WRITE"); kill && *kill)
+        Log::Info("store write points: " + std::to_string(PersistentStore::WritePoints()));
     PersistentStore::Close();
     Log::SetFile("");
     return code;

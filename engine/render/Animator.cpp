@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Settings.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ std::shared_ptr<Animator> Animator::Load(const std::string& path) {
     a->path_ = path;
     if (j.contains("properties") && j["properties"].is_object())
         for (auto& [k, v] : j["properties"].items())
-            if (v.is_number()) a->values_[k] = v.get<float>();
+            if (auto f = JsonFloat(v, k)) a->values_[k] = *f;
     if (j.contains("triggers") && j["triggers"].is_object())
         for (auto& [k, v] : j["triggers"].items()) {
             if (!v.is_object()) continue;

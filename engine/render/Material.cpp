@@ -56,8 +56,9 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
         for (auto it = j[section].begin(); it != j[section].end(); ++it) fn(sub, it.key(), it.value());
     };
     each("floats", [&](Settings&, const std::string& k, const nlohmann::json& v) {
-        if (v.is_number()) m->SetFloat(k, v.get<float>());
-        else Log::Error("material \"" + source + "\": float \"" + k + "\" is not a number");
+        if (v.is_number()) {
+            if (auto f = JsonFloat(v, k)) m->SetFloat(k, *f);
+        } else Log::Error("material \"" + source + "\": float \"" + k + "\" is not a number");
     });
     each("vectors", [&](Settings& sub, const std::string& k, const nlohmann::json&) {
         auto f = sub.Floats(k);

@@ -1,7 +1,9 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,43 @@ std::filesystem::path& Root() {
     return root;
 }
 
+std::vector<std::filesystem::path>& LinkTargets() {
+    static std::vector<std::filesystem::path> targets;
+    return targets;
+}
+
+std::filesystem::path Resolved(const std::filesystem::path& p) {
+    std::error_code ec;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(p, ec), ec);
+    return ec ? std::filesystem::absolute(p, ec).lexically_normal() : resolved;
+}
+
+bool Inside(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), file.begin(), file.end()).first == folder.end();
+}
+
+// The content root with every symbolic link resolved, worked out once per root.
+const std::filesystem::path& ResolvedRoot() {
+    static std::filesystem::path forRoot, resolved;
+    if (forRoot != Root() || resolved.empty()) {
+        forRoot = Root();
+        resolved = Resolved(Root());
+    }
+    return resolved;
+}
+
+// True when the file, with every symbolic link on its way resolved, lies
+// inside the content root: a link in the content may not lead out of it.
+bool Confined(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(file, ec);
+    if (ec) return false;
+    if (Inside(real, ResolvedRoot())) return true;
+    for (const auto& folder : LinkTargets())
+        if (Inside(real, folder)) return true;
+    return false;
+}
+
 std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -24,7 +63,12 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
 
 }  // namespace
 
-void Resources::SetContentRoot(const std::filesystem::path& root) { Root() = root; }
+void Resources::SetContentRoot(const std::filesystem::path& root) {
+    Root() = root;
+    LinkTargets().clear();
+}
+
+void Resources::AllowLinksInto(const std::filesystem::path& folder) { LinkTargets().push_back(Resolved(folder)); }
 const std::filesystem::path& Resources::ContentRoot() { return Root(); }
 
 namespace {
@@ -49,7 +93,7 @@ const char* UnsafeReason(const std::string& path) {
 bool Resources::IsSafePath(const std::string& path) {
     const char* why = UnsafeReason(path);
     if (why) {
-        Log::Error("resource path refused (" + std::string(why) + "): \"" + path + "\"");
+        Log::Error("resource path refused (" + std::string(why) + "): " + LogValue(path));
         return false;
     }
     return true;
@@ -60,17 +104,21 @@ std::optional<std::filesystem::path> Resources::Find(const std::string& path, co
     std::filesystem::path file = Root() / (path + extension);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    if (!Confined(file)) {
+        Log::Error("resource path refused (a link leads outside the content): " + LogValue(path + extension));
+        return std::nullopt;
+    }
     return file;
 }
 
 std::string Resources::LoadText(const std::string& path) {
     // The caller's failure boundary logs this, so it is said once.
     if (const char* why = UnsafeReason(path))
-        throw DataError("resource path refused (" + std::string(why) + "): \"" + path + "\"");
+        throw DataError("resource path refused (" + std::string(why) + "): " + LogValue(path));
     auto file = Find(path, ".xml");
-    if (!file) throw DataError("missing data file \"" + path + "\"");
+    if (!file) throw DataError("missing data file " + LogValue(path));
     auto text = ReadWhole(*file);
-    if (!text) throw DataError("unreadable data file \"" + path + "\"");
+    if (!text) throw DataError("unreadable data file " + LogValue(path));
     return *text;
 }
 
@@ -82,7 +130,13 @@ std::optional<std::string> Resources::TryLoadText(const std::string& path) {
 
 std::optional<std::string> Resources::ReadFile(const std::string& relativePathWithExtension) {
     if (!IsSafePath(relativePathWithExtension)) return std::nullopt;
-    return ReadWhole(Root() / relativePathWithExtension);
+    std::filesystem::path file = Root() / relativePathWithExtension;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !Confined(file)) {
+        Log::Error("resource path refused (a link leads outside the content): " + LogValue(relativePathWithExtension));
+        return std::nullopt;
+    }
+    return ReadWhole(file);
 }
 
 }  // namespace engine

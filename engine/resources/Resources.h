@@ -1,7 +1,8 @@
 #pragma once
 // Packaged content, addressed by path without extension under the content root.
 // Paths come from data files and the store, so anything that could leave the
-// root ("..", a leading "/", a backslash, a drive colon) is refused.
+// root ("..", a leading "/", a backslash, a drive colon) is refused, and so is
+// a file whose real location, symbolic links resolved, lies outside the root.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@ class Resources {
 public:
     static void SetContentRoot(const std::filesystem::path& root);
     static const std::filesystem::path& ContentRoot();
+    // Also accepts links that lead into `folder` (test content that shares the
+    // game's templates); cleared by SetContentRoot.
+    static void AllowLinksInto(const std::filesystem::path& folder);
 
     // True when the resource path stays inside the content root. Logs why not.
     static bool IsSafePath(const std::string& path);

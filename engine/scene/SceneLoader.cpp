@@ -1,6 +1,8 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -15,11 +17,25 @@ std::map<std::string, std::unique_ptr<nlohmann::json>>& Cache() {
     return cache;
 }
 
+// What is being built right now: the chain of templates (a template that
+// reaches itself again would never end) and the depth of the object tree.
+struct Build {
+    std::vector<std::string> templates;
+    int depth = 0;
+    bool tooDeepReported = false;
+};
+Build& Current() {
+    static Build build;
+    return build;
+}
+
 bool ReadVec3(const nlohmann::json& e, const char* key, Vector3& out) {
     if (!e.contains(key)) return false;
     const auto& v = e[key];
-    if (!v.is_array() || v.size() < 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    if (!v.is_array() || v.size() < 3) return false;
+    std::optional<float> x = JsonFloat(v[0], key), y = JsonFloat(v[1], key), z = JsonFloat(v[2], key);
+    if (!x || !y || !z) return false;
+    out = {*x, *y, *z};
     return true;
 }
 
@@ -36,6 +52,10 @@ void ApplyObjectFields(GameObject* go, const nlohmann::json& e) {
 
 void AddComponents(GameObject* go, const nlohmann::json& e, const std::string& source) {
     if (!e.contains("components")) return;
+    if (!e["components"].is_array()) {
+        Log::Error(source + ": \"components\" of \"" + go->name + "\" is not an array; skipped");
+        return;
+    }
     for (const auto& ce : e["components"]) {
         if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string()) {
             Log::Error(source + ": component entry without a type on \"" + go->name + "\"");
@@ -83,9 +103,28 @@ const nlohmann::json* SceneLoader::LoadTemplateJson(const std::string& templateP
 void SceneLoader::ClearCache() { Cache().clear(); }
 
 GameObject* SceneLoader::BuildTemplate(Scene& scene, const std::string& templatePath, Transform* parent) {
+    Build& build = Current();
+    auto& chain = build.templates;
+    if (std::find(chain.begin(), chain.end(), templatePath) != chain.end()) {
+        std::string path;
+        for (const std::string& t : chain) path += t + " -> ";
+        Log::Error("template " + LogValue(templatePath) + " contains itself (" + path + templatePath +
+                   "); that entry is skipped");
+        return nullptr;
+    }
     const nlohmann::json* j = LoadTemplateJson(templatePath);
     if (!j) return nullptr;
-    return BuildEntry(scene, *j, parent, templatePath);
+    chain.push_back(templatePath);
+    GameObject* go = nullptr;
+    try {
+        go = BuildEntry(scene, *j, parent, templatePath);
+    } catch (...) {
+        chain.pop_back();
+        throw;
+    }
+    chain.pop_back();
+    if (chain.empty()) build.tooDeepReported = false;
+    return go;
 }
 
 GameObject* SceneLoader::BuildEntry(Scene& scene, const nlohmann::json& e, Transform* parent,
@@ -94,6 +133,19 @@ GameObject* SceneLoader::BuildEntry(Scene& scene, const nlohmann::json& e, Trans
         Log::Error(source + ": object entry is not an object");
         return nullptr;
     }
+    Build& build = Current();
+    if (build.depth >= kMaxDepth) {
+        if (!build.tooDeepReported)
+            Log::Error(source + ": objects nested deeper than " + std::to_string(kMaxDepth) +
+                       " levels; the deeper ones are skipped");
+        build.tooDeepReported = true;
+        return nullptr;
+    }
+    struct Deeper {
+        int& depth;
+        explicit Deeper(int& d) : depth(d) { ++depth; }
+        ~Deeper() { --depth; }
+    } deeper(build.depth);
     GameObject* go = nullptr;
     if (e.contains("template") && e["template"].is_string()) {
         go = BuildTemplate(scene, e["template"].get<std::string>(), parent);
@@ -104,8 +156,12 @@ GameObject* SceneLoader::BuildEntry(Scene& scene, const nlohmann::json& e, Trans
     ApplyObjectFields(go, e);
     // Components first, then children: creation order is hierarchy order.
     AddComponents(go, e, source);
-    if (e.contains("children") && e["children"].is_array())
-        for (const auto& c : e["children"]) BuildEntry(scene, c, go->transform, source);
+    if (e.contains("children")) {
+        if (e["children"].is_array())
+            for (const auto& c : e["children"]) BuildEntry(scene, c, go->transform, source);
+        else
+            Log::Error(source + ": \"children\" of \"" + go->name + "\" is not an array; skipped");
+    }
     // Deactivate last, so the subtree is built the same way either way.
     if (e.contains("active") && e["active"].is_boolean() && !e["active"].get<bool>()) go->SetActive(false);
     return go;
@@ -124,8 +180,13 @@ bool SceneLoader::LoadInto(Scene& scene, const std::string& sceneName) {
         Log::Error("broken scene file " + rel);
         return false;
     }
-    if (j.contains("objects") && j["objects"].is_array())
+    Build& build = Current();
+    build = Build();
+    if (j.contains("objects") && !j["objects"].is_array())
+        Log::Error("scene file " + rel + ": \"objects\" is not an array; the scene is empty");
+    else if (j.contains("objects"))
         for (const auto& e : j["objects"]) BuildEntry(scene, e, nullptr, rel);
+    build = Build();
     return true;
 }
 

@@ -1,20 +1,56 @@
 #include "engine/scene/Settings.h"
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 const nlohmann::json& Null() {
     static const nlohmann::json n;
     return n;
 }
+
+void OutOfRange(const nlohmann::json& v, const std::string& what, const char* kind) {
+    Log::Error("setting " + LogValue(what) + " = " + LogValue(v.dump()) + " is out of range for " + kind +
+               "; it is skipped");
+}
 }  // namespace
 
+std::optional<float> JsonFloat(const nlohmann::json& v, const std::string& what) {
+    if (!v.is_number()) return std::nullopt;
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        OutOfRange(v, what, "a number");
+        return std::nullopt;
+    }
+    return static_cast<float>(d);
+}
+
+std::optional<int> JsonInt(const nlohmann::json& v, const std::string& what) {
+    if (!v.is_number()) return std::nullopt;
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() <= static_cast<uint64_t>(hi)) return static_cast<int>(v.get<uint64_t>());
+    } else if (v.is_number_integer()) {
+        int64_t n = v.get<int64_t>();
+        if (n >= lo && n <= hi) return static_cast<int>(n);
+    } else {
+        double d = v.get<double>();
+        if (std::isfinite(d) && d > lo - 1.0 && d < hi + 1.0) return static_cast<int>(d);
+    }
+    OutOfRange(v, what, "an integer");
+    return std::nullopt;
+}
+
 float Settings::Float(const std::string& key, float def) const {
-    if (!Has(key) || !j_[key].is_number()) return def;
-    return j_[key].get<float>();
+    if (!Has(key)) return def;
+    return JsonFloat(j_[key], key).value_or(def);
 }
 int Settings::Int(const std::string& key, int def) const {
-    if (!Has(key) || !j_[key].is_number()) return def;
-    return j_[key].get<int>();
+    if (!Has(key)) return def;
+    return JsonInt(j_[key], key).value_or(def);
 }
 bool Settings::Bool(const std::string& key, bool def) const {
     if (!Has(key) || !j_[key].is_boolean()) return def;
@@ -59,7 +95,7 @@ std::vector<float> Settings::Floats(const std::string& key) const {
     std::vector<float> out;
     if (!Has(key) || !j_[key].is_array()) return out;
     for (auto& e : j_[key])
-        if (e.is_number()) out.push_back(e.get<float>());
+        if (auto f = JsonFloat(e, key)) out.push_back(*f);
     return out;
 }
 Settings Settings::Child(const std::string& key) const { return Settings(Has(key) ? j_[key] : Null()); }

@@ -1,5 +1,6 @@
 #pragma once
 // Settings of a scene or template entry, read by Component::Deserialize.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,14 @@
 
 namespace engine {
 
+// A JSON number as the field it goes into: nothing (and one log line naming
+// `what`) when it is no number or lies outside the field's range, so that
+// 1e300 never becomes inf and 1e20 never an undefined integer conversion.
+std::optional<float> JsonFloat(const nlohmann::json& v, const std::string& what);
+std::optional<int> JsonInt(const nlohmann::json& v, const std::string& what);
+
+// Field reads keep the field's default for an absent key, a value of another
+// kind, and a number out of the field's range (logged).
 class Settings {
 public:
     explicit Settings(const nlohmann::json& j) : j_(j) {}

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <charconv>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -68,6 +72,18 @@ struct State {
     // A write did not reach the file: the file lags behind `values` until a
     // later write brings it up to date.
     bool failing = false;
+    // The file was read but cannot be written: no connection is kept, and each
+    // write checks whether it has become writable.
+    bool readOnly = false;
+    // The open batch: its depth, what its keys held before it (nothing = absent),
+    // and the keys it changed (all of them after a DeleteAll).
+    int batchDepth = 0;
+    std::map<std::string, std::optional<Value>> undo;
+    std::vector<std::string> dirty;  // in the order first written, as the file keeps rows
+    bool dirtyAll = false;
+    // Fault injection (kill test).
+    long killAt = 0;
+    long writePoints = 0;
 };
 
 State& St() {
@@ -84,11 +100,6 @@ std::string ErrorText(sqlite3* db, int rc) {
     return text;
 }
 
-bool IsBusy(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
 void CloseDb(State& s) {
     s.upsert.Reset();
     s.remove.Reset();
@@ -97,8 +108,21 @@ void CloseDb(State& s) {
     s.db = nullptr;
 }
 
+// Called before every statement that changes the file.
+void WritePoint() {
+    State& s = St();
+    ++s.writePoints;
+    if (s.killAt > 0 && s.writePoints == s.killAt) raise(SIGKILL);
+}
+
 // Runs one statement that returns no rows we need.
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Runs a statement that changes the file.
+int ExecWrite(sqlite3* db, const char* sql) {
+    WritePoint();
+    return Exec(db, sql);
+}
 
 bool BindValue(sqlite3_stmt* st, int index, const Value& v) {
     switch (v.kind) {
@@ -117,6 +141,7 @@ bool StepUpsert(State& s, const std::string& key, const Value& v, std::string& w
     sqlite3_clear_bindings(st);
     bool bound = sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
                  sqlite3_bind_text(st, 2, KindName(v.kind), -1, SQLITE_STATIC) == SQLITE_OK && BindValue(st, 3, v);
+    if (bound) WritePoint();
     int rc = bound ? sqlite3_step(st) : SQLITE_MISUSE;
     sqlite3_reset(st);
     if (rc == SQLITE_DONE) return true;
@@ -128,6 +153,7 @@ bool StepRemove(State& s, const std::string& key, std::string& why) {
     sqlite3_stmt* st = s.remove.get();
     sqlite3_reset(st);
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    WritePoint();
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
     if (rc == SQLITE_DONE) return true;
@@ -138,6 +164,7 @@ bool StepRemove(State& s, const std::string& key, std::string& why) {
 bool StepRemoveAll(State& s, std::string& why) {
     sqlite3_stmt* st = s.removeAll.get();
     sqlite3_reset(st);
+    WritePoint();
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
     if (rc == SQLITE_DONE) return true;
@@ -145,22 +172,43 @@ bool StepRemoveAll(State& s, std::string& why) {
     return false;
 }
 
-// Rewrites the whole table from the mirror in one transaction.
-bool Resync(State& s, std::string& why) {
+// Runs `steps` in one transaction: all of it reaches the file or none.
+bool InTransaction(State& s, std::string& why, const std::function<bool()>& steps) {
     int rc = Exec(s.db, "BEGIN IMMEDIATE");
     if (rc != SQLITE_OK) {
         why = ErrorText(s.db, rc);
         return false;
     }
-    bool ok = StepRemoveAll(s, why);
-    for (auto it = s.values.begin(); ok && it != s.values.end(); ++it) ok = StepUpsert(s, it->first, it->second, why);
-    if (ok) {
-        rc = Exec(s.db, "COMMIT");
+    if (steps()) {
+        rc = ExecWrite(s.db, "COMMIT");
         if (rc == SQLITE_OK) return true;
         why = ErrorText(s.db, rc);
     }
     Exec(s.db, "ROLLBACK");
     return false;
+}
+
+// Rewrites the whole table from the mirror in one transaction.
+bool Resync(State& s, std::string& why) {
+    return InTransaction(s, why, [&] {
+        bool ok = StepRemoveAll(s, why);
+        for (auto it = s.values.begin(); ok && it != s.values.end(); ++it)
+            ok = StepUpsert(s, it->first, it->second, why);
+        return ok;
+    });
+}
+
+// Writes the keys a batch changed, as the mirror now holds them.
+bool WriteBatch(State& s, const std::vector<std::string>& keys, bool all, std::string& why) {
+    if (all) return Resync(s, why);
+    return InTransaction(s, why, [&] {
+        for (const std::string& key : keys) {
+            auto it = s.values.find(key);
+            bool ok = it == s.values.end() ? StepRemove(s, key, why) : StepUpsert(s, key, it->second, why);
+            if (!ok) return false;
+        }
+        return true;
+    });
 }
 
 std::optional<Value> DecodeRow(sqlite3_stmt* st) {
@@ -192,7 +240,43 @@ std::optional<Value> DecodeRow(sqlite3_stmt* st) {
     return std::nullopt;
 }
 
-enum class OpenResult { Ok, Busy, Bad };
+// Busy: another program holds the file. Corrupt: SQLite says it is not a
+// database or is damaged, or it is not a store of ours; only this is moved
+// aside. Unwritable: readable perhaps, but it cannot be written here.
+// Unreadable: any other failure (I/O, memory); the file is left alone.
+enum class OpenResult { Ok, Busy, Corrupt, Unwritable, Unreadable };
+
+OpenResult Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return OpenResult::Busy;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return OpenResult::Corrupt;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return OpenResult::Unwritable;
+        default: return OpenResult::Unreadable;
+    }
+}
+
+enum class OpenMode { ReadWrite, ReadOnly, Immutable };
+
+// A file: URI for the read-only modes (the path's own '?', '#' and '%' escaped).
+std::string FileUri(const std::string& path, OpenMode mode) {
+    std::string uri = "file:";
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : path) {
+        if (c == '?' || c == '#' || c == '%' || c < 0x20) {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + (mode == OpenMode::Immutable ? "?immutable=1" : "?mode=ro");
+}
 
 // True when the table has exactly the columns the store writes.
 bool SchemaMatches(sqlite3* db) {
@@ -222,23 +306,35 @@ bool SchemaMatches(sqlite3* db) {
 }
 
 // Opens the file at s.path, checks it is a readable store (creating the table
-// in an empty database) and, when loadMirror, reads every row into s.values.
-OpenResult TryOpen(State& s, std::string& why, bool loadMirror) {
+// in an empty database when writable) and, when `values` is given, reads every
+// row into it. Read-write opens keep the connection in s.db; read-only ones close it.
+OpenResult TryOpen(State& s, std::string& why, std::map<std::string, Value>* values, OpenMode mode) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(s.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    bool writable = mode == OpenMode::ReadWrite;
+    int rc = writable ? sqlite3_open_v2(s.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                      : sqlite3_open_v2(FileUri(s.path, mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                        nullptr);
     auto fail = [&](int code, const std::string& text) {
         why = text;
         if (db) sqlite3_close_v2(db);
-        return IsBusy(code) ? OpenResult::Busy : OpenResult::Bad;
+        return Classify(code);
     };
     auto failLast = [&] {
-        int code = sqlite3_errcode(db);
+        int code = sqlite3_extended_errcode(db);
         return fail(code, ErrorText(db, code));
+    };
+    auto notStore = [&](const std::string& text) {
+        why = text;
+        if (db) sqlite3_close_v2(db);
+        return OpenResult::Corrupt;
     };
     if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+    // The file is outside input: its schema may not call functions or run code.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    if (writable && sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
 
     // Only reads until the file is known to be a store, so a file that is
     // moved aside keeps the bytes it had.
@@ -251,19 +347,28 @@ OpenResult TryOpen(State& s, std::string& why, bool loadMirror) {
         std::string v = verdict ? reinterpret_cast<const char*>(verdict) : "";
         if (v != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + v);
     }
+    bool hasPrefs = false;
     {
-        Stmt tables;
-        if (!tables.Prepare(db,
-                            "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"))
+        Stmt objects;
+        if (!objects.Prepare(db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"))
             return failLast();
-        bool hasPrefs = false, hasOthers = false;
-        while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
-            std::string name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
-            (name == "prefs" ? hasPrefs : hasOthers) = true;
+        bool hasOthers = false, hasCode = false;
+        while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
+            auto text = [&](int i) {
+                const unsigned char* p = sqlite3_column_text(objects.get(), i);
+                return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
+            };
+            std::string type = text(0), name = text(1);
+            if (type == "trigger" || type == "view") hasCode = true;
+            else if (type == "table") (name == "prefs" ? hasPrefs : hasOthers) = true;
         }
         if (rc != SQLITE_DONE) return fail(rc, ErrorText(db, rc));
-        if (hasPrefs && !SchemaMatches(db)) return fail(SQLITE_CORRUPT, "table prefs has another layout");
-        if (!hasPrefs && hasOthers) return fail(SQLITE_CORRUPT, "not a store (other tables, no prefs)");
+        // A trigger would run on every write the game makes.
+        if (hasCode) return notStore("not a store (it has triggers or views)");
+        if (hasPrefs && !SchemaMatches(db)) return notStore("table prefs has another layout");
+        if (!hasPrefs && hasOthers) return notStore("not a store (other tables, no prefs)");
+    }
+    if (writable) {
         // WAL: a write is one append to the log, and a crash mid-write leaves the
         // last committed state. NORMAL sync keeps every commit across an app kill.
         if ((rc = Exec(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, ErrorText(db, rc));
@@ -273,18 +378,25 @@ OpenResult TryOpen(State& s, std::string& why, bool loadMirror) {
             if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
         }
     }
-    std::map<std::string, Value> values;
-    if (loadMirror) {
-        Stmt rows;
-        if (!rows.Prepare(db, "SELECT key, type, value FROM prefs")) return failLast();
-        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-            const unsigned char* key = sqlite3_column_text(rows.get(), 0);
+    if (values && hasPrefs) {
+        std::map<std::string, Value> rows;
+        Stmt select;
+        if (!select.Prepare(db, "SELECT key, type, value FROM prefs")) return failLast();
+        while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+            const unsigned char* key = sqlite3_column_text(select.get(), 0);
             if (!key) continue;
-            if (auto v = DecodeRow(rows.get()))
-                values[std::string(reinterpret_cast<const char*>(key),
-                                   static_cast<size_t>(sqlite3_column_bytes(rows.get(), 0)))] = *v;
+            if (auto v = DecodeRow(select.get()))
+                rows[std::string(reinterpret_cast<const char*>(key),
+                                 static_cast<size_t>(sqlite3_column_bytes(select.get(), 0)))] = *v;
         }
         if (rc != SQLITE_DONE) return fail(rc, ErrorText(db, rc));
+        *values = std::move(rows);
+    } else if (values) {
+        values->clear();
+    }
+    if (!writable) {
+        sqlite3_close_v2(db);
+        return OpenResult::Ok;
     }
 
     s.db = db;
@@ -294,10 +406,39 @@ OpenResult TryOpen(State& s, std::string& why, bool loadMirror) {
         !s.removeAll.Prepare(db, "DELETE FROM prefs")) {
         why = ErrorText(db, sqlite3_errcode(db));
         CloseDb(s);
-        return OpenResult::Bad;
+        return OpenResult::Unreadable;
     }
-    if (loadMirror) s.values = std::move(values);
     return OpenResult::Ok;
+}
+
+// Reads a store that cannot be written: plainly read-only first, then as an
+// immutable file (a WAL store in a read-only folder cannot make its -shm file).
+OpenResult ReadOnlyOpen(State& s, std::string& why, std::map<std::string, Value>& values) {
+    OpenResult r = TryOpen(s, why, &values, OpenMode::ReadOnly);
+    if (r == OpenResult::Ok || r == OpenResult::Corrupt) return r;
+    std::string immutableWhy;
+    OpenResult again = TryOpen(s, immutableWhy, &values, OpenMode::Immutable);
+    if (again == OpenResult::Ok || again == OpenResult::Corrupt) why = immutableWhy;
+    return again == OpenResult::Ok || again == OpenResult::Corrupt ? again : r;
+}
+
+// Whether writing the file could work now (no use trying SQLite otherwise).
+// Reading a WAL store made its -wal and -shm files with the store's read-only
+// mode; once the store itself is writable again they follow it.
+bool LooksWritable(const std::string& path) {
+    fs::path p(path);
+    std::string folder = p.has_parent_path() ? p.parent_path().string() : ".";
+    std::error_code ec;
+    if (access(folder.c_str(), W_OK) != 0) return false;
+    if (!fs::exists(p, ec)) return true;
+    if (access(path.c_str(), W_OK) != 0) return false;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string companion = path + suffix;
+        if (!fs::exists(companion, ec) || access(companion.c_str(), W_OK) == 0) continue;
+        fs::permissions(companion, fs::perms::owner_write, fs::perm_options::add, ec);
+        if (access(companion.c_str(), W_OK) != 0) return false;
+    }
+    return true;
 }
 
 // Moves the unreadable file (and its WAL companions, which belong to it and
@@ -334,10 +475,24 @@ bool Recreate(State& s, std::string& why) {
     std::error_code ec;
     fs::path p(s.path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    if (TryOpen(s, why, /*loadMirror=*/false) != OpenResult::Ok) return false;
+    if (TryOpen(s, why, nullptr, OpenMode::ReadWrite) != OpenResult::Ok) return false;
     if (Resync(s, why)) return true;
     CloseDb(s);
     return false;
+}
+
+// Tries the read-only store's file again; once it can be written it gets
+// every value of the mirror at once.
+void RetryReadOnly(State& s) {
+    if (!LooksWritable(s.path)) return;  // said once when the store was opened
+    std::string why;
+    if (TryOpen(s, why, nullptr, OpenMode::ReadWrite) == OpenResult::Ok && Resync(s, why)) {
+        s.readOnly = false;
+        s.failing = false;
+        Log::Info("store " + LogValue(s.path) + " can be written again; every value is saved");
+        return;
+    }
+    CloseDb(s);
 }
 
 // Brings a change already made to the mirror into the file. A failure costs
@@ -346,6 +501,7 @@ bool Recreate(State& s, std::string& why) {
 void Persist(const std::string& what, const std::function<bool(State&, std::string&)>& write) {
     State& s = St();
     if (s.path.empty()) return;
+    if (s.readOnly) return RetryReadOnly(s);
     std::string why;
     bool ok;
     if (!s.db) ok = Recreate(s, why);
@@ -353,28 +509,60 @@ void Persist(const std::string& what, const std::function<bool(State&, std::stri
     else ok = write(s, why);
     if (ok && FileHasMoved(s)) {
         ok = Recreate(s, why);
-        if (ok) Log::Warning("store \"" + s.path + "\" was removed while the game ran; wrote it anew");
+        if (ok) Log::Warning("store " + LogValue(s.path) + " was removed while the game ran; wrote it anew");
         else why = "the file was removed and could not be written anew: " + why;
     }
     if (!ok) {
         if (!s.failing)
-            Log::Error("store \"" + s.path + "\": " + what + " failed (" + why +
+            Log::Error("store " + LogValue(s.path) + ": " + what + " failed (" + why +
                        "); the game keeps the values and retries with the next write");
         s.failing = true;
         return;
     }
     if (s.failing) {
         s.failing = false;
-        Log::Info("store \"" + s.path + "\": writes succeed again, every value is saved");
+        Log::Info("store " + LogValue(s.path) + ": writes succeed again, every value is saved");
     }
+}
+
+// Inside a batch a change is remembered (what the key held before, and that
+// it changed) and reaches the file when the batch ends.
+bool Deferred(State& s, const std::string& key) {
+    if (s.batchDepth == 0) return false;
+    if (!s.undo.count(key)) {
+        auto it = s.values.find(key);
+        s.undo[key] = it == s.values.end() ? std::nullopt : std::optional<Value>(it->second);
+        s.dirty.push_back(key);
+    }
+    return true;
 }
 
 void Set(const std::string& key, Value v) {
     State& s = St();
-    Value& slot = s.values[key];
-    slot = std::move(v);
-    Persist("writing \"" + key + "\"",
+    bool deferred = Deferred(s, key);
+    s.values[key] = std::move(v);
+    if (deferred) return;
+    Persist("writing " + LogValue(key),
             [&](State& st, std::string& why) { return StepUpsert(st, key, st.values[key], why); });
+}
+
+void EndBatch(State& s, bool commit) {
+    auto undo = std::move(s.undo);
+    auto dirty = std::move(s.dirty);
+    bool all = s.dirtyAll;
+    s.undo.clear();
+    s.dirty.clear();
+    s.dirtyAll = false;
+    if (!commit) {
+        for (auto& [key, before] : undo) {
+            if (before) s.values[key] = std::move(*before);
+            else s.values.erase(key);
+        }
+        return;
+    }
+    if (dirty.empty() && !all) return;
+    Persist("writing " + std::to_string(dirty.size()) + " keys together",
+            [&](State& st, std::string& why) { return WriteBatch(st, dirty, all, why); });
 }
 
 const Value* Find(const std::string& key, Kind kind) {
@@ -400,38 +588,62 @@ void PersistentStore::Open(const std::string& path) {
     fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
     bool existed = fs::exists(p, ec);
+    const std::string name = LogValue(path);
     if (existed && !fs::is_regular_file(p, ec)) {
-        Log::Error("store \"" + path + "\" is not a file; the store is kept in memory for this run");
+        Log::Error("store " + name + " is not a file; the store is kept in memory for this run");
         return;
     }
     s.path = path;
     std::string why;
-    OpenResult result = TryOpen(s, why, /*loadMirror=*/true);
-    if (result == OpenResult::Ok) return;
-    if (result == OpenResult::Busy || !existed) {
-        // In use by another program, or the folder is not writable: leave the
-        // file alone and play from memory.
-        Log::Error("store \"" + path + "\" could not be opened (" + why +
-                   "); the store is kept in memory for this run");
+    std::map<std::string, Value> values;
+    OpenResult result = TryOpen(s, why, &values, OpenMode::ReadWrite);
+    if (result == OpenResult::Ok) {
+        s.values = std::move(values);
+        return;
+    }
+    if (result == OpenResult::Unwritable) {
+        // A readable store is never corrupt: play from what it holds.
+        std::string readWhy;
+        result = existed ? ReadOnlyOpen(s, readWhy, values) : OpenResult::Ok;
+        if (result == OpenResult::Ok) {
+            s.values = std::move(values);
+            s.readOnly = true;
+            Log::Error("store " + name + " cannot be written (" + why +
+                       "); playing from memory, and it is written again once it can be");
+            return;
+        }
+        if (result != OpenResult::Corrupt) {
+            Log::Error("store " + name + " could not be opened (" + why + "; " + readWhy +
+                       "); the store is kept in memory for this run");
+            s.path.clear();
+            return;
+        }
+        why = readWhy;
+    }
+    if (result != OpenResult::Corrupt || !existed) {
+        // In use by another program, or a failure that says nothing about the
+        // file's contents: leave it alone and play from memory.
+        Log::Error("store " + name + " could not be opened (" + why + "); the store is kept in memory for this run");
         s.path.clear();
         return;
     }
     std::string moveWhy;
     std::string aside = MoveAside(path, moveWhy);
     if (aside.empty()) {
-        Log::Error("store \"" + path + "\" could not be read (" + why + ") nor moved aside (" + moveWhy +
+        Log::Error("store " + name + " could not be read (" + why + ") nor moved aside (" + moveWhy +
                    "); the store is kept in memory for this run");
         s.path.clear();
         return;
     }
     std::string freshWhy;
-    if (TryOpen(s, freshWhy, /*loadMirror=*/true) == OpenResult::Ok) {
-        Log::Error("store \"" + path + "\" could not be read (" + why + "); moved it aside to \"" + aside +
-                   "\" and started a fresh store");
+    if (TryOpen(s, freshWhy, &values, OpenMode::ReadWrite) == OpenResult::Ok) {
+        s.values = std::move(values);
+        Log::Error("store " + name + " could not be read (" + why + "); moved it aside to " + LogValue(aside) +
+                   " and started a fresh store");
         return;
     }
-    Log::Error("store \"" + path + "\" could not be read (" + why + "); moved it aside to \"" + aside +
-               "\", but a fresh store could not be created (" + freshWhy +
+    Log::Error("store " + name + " could not be read (" + why + "); moved it aside to " + LogValue(aside) +
+               ", but a fresh store could not be created (" + freshWhy +
                "); the store is kept in memory for this run");
     s.path.clear();
 }
@@ -444,6 +656,11 @@ void PersistentStore::Close() {
     s.path.clear();
     s.values.clear();
     s.failing = false;
+    s.readOnly = false;
+    s.batchDepth = 0;
+    s.undo.clear();
+    s.dirty.clear();
+    s.dirtyAll = false;
 }
 
 std::string PersistentStore::GetString(const std::string& key) {
@@ -486,18 +703,42 @@ bool PersistentStore::HasKey(const std::string& key) { return St().values.count(
 
 void PersistentStore::DeleteKey(const std::string& key) {
     State& s = St();
-    if (s.values.erase(key) == 0 && !s.failing) return;
-    Persist("deleting \"" + key + "\"", [&](State& st, std::string& why) { return StepRemove(st, key, why); });
+    if (!s.values.count(key) && !s.failing && !s.readOnly) return;
+    bool deferred = Deferred(s, key);
+    s.values.erase(key);
+    if (deferred) return;
+    Persist("deleting " + LogValue(key), [&](State& st, std::string& why) { return StepRemove(st, key, why); });
 }
 
 void PersistentStore::DeleteAll() {
-    St().values.clear();
+    State& s = St();
+    if (s.batchDepth > 0) {
+        for (const auto& [key, v] : s.values) Deferred(s, key);
+        s.values.clear();
+        s.dirtyAll = true;
+        return;
+    }
+    s.values.clear();
     Persist("deleting all keys", [](State& st, std::string& why) { return StepRemoveAll(st, why); });
+}
+
+PersistentStore::Batch::Batch() : uncaught_(std::uncaught_exceptions()) { ++St().batchDepth; }
+
+PersistentStore::Batch::~Batch() {
+    State& s = St();
+    if (s.batchDepth == 0) return;  // the store was closed inside the batch
+    if (--s.batchDepth > 0) return;
+    EndBatch(s, std::uncaught_exceptions() <= uncaught_);
+}
+
+void PersistentStore::Transaction(const std::function<void()>& writes) {
+    Batch batch;
+    writes();
 }
 
 void PersistentStore::Save() {
     State& s = St();
-    if (s.path.empty()) return;
+    if (s.path.empty() || s.batchDepth > 0) return;
     if (s.failing || !s.db) Persist("saving", [](State&, std::string&) { return true; });
     // A checkpoint blocked by a reader is harmless: the WAL already holds it all.
     if (s.db) sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
@@ -518,5 +759,14 @@ std::vector<PersistentStore::Entry> PersistentStore::Entries() {
 }
 
 std::string PersistentStore::Path() { return St().path; }
+
+bool PersistentStore::IsReadOnly() { return St().readOnly; }
+
+void PersistentStore::KillAtWritePoint(long n) {
+    St().killAt = n;
+    St().writePoints = 0;
+}
+
+long PersistentStore::WritePoints() { return St().writePoints; }
 
 }  // namespace engine

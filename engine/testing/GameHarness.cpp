@@ -26,6 +26,8 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     if (char* d = mkdtemp(tmpl.data())) temp_ = d;
     store_ = options_.storePath.empty() ? temp_ + "/prefs.sqlite" : options_.storePath;
     Resources::SetContentRoot(options_.contentRoot.empty() ? GameContentRoot() : options_.contentRoot);
+    // Fixture folders link to the game's own templates.
+    Resources::AllowLinksInto(GameContentRoot());
     // Content caches belong to the content root; each harness starts clean.
     SceneLoader::ClearCache();
     Texture::ClearCache();

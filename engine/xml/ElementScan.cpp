@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include "engine/core/DataError.h"
+#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/xml/LibXml.h"
 
 namespace engine {
 namespace {
@@ -20,14 +22,6 @@ namespace {
 // below the reader's 512-byte parse block) makes it stop exactly at the break.
 constexpr size_t kMaxPiece = 256;
 
-void InitLibXml() {
-    static const bool done = [] {
-        xmlInitParser();
-        return true;
-    }();
-    (void)done;
-}
-
 std::string_view Trim(std::string_view t) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!t.empty() && blank(t.front())) t.remove_prefix(1);
@@ -37,7 +31,7 @@ std::string_view Trim(std::string_view t) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) { return LogValue(s); }
 
 }  // namespace
 
@@ -97,9 +91,11 @@ ElementScan ElementScan::FromText(std::string text, std::string displayName) {
 }
 
 ElementScan::ElementScan(std::string text, std::string displayName, int) : reader_(std::make_unique<Reader>()) {
-    InitLibXml();
+    xmlsetup::Init();
     reader_->text = std::move(text);
     reader_->source = std::move(displayName);
+    std::string refusal = xmlsetup::Refusal(reader_->text);
+    if (!refusal.empty()) throw DataError("data file " + Quote(reader_->source) + " is refused: " + refusal);
     // No XML_PARSE_NOENT and no DTD loading: entities are not expanded into
     // content and nothing outside the text is ever read.
     reader_->reader = xmlReaderForIO(&Reader::Feed, &Reader::CloseFeed, reader_.get(), reader_->source.c_str(),
@@ -155,6 +151,10 @@ std::optional<std::string> ElementScan::Attr(const std::string& name) const {
     if (!value) return std::nullopt;
     std::string out(reinterpret_cast<const char*>(value));
     xmlFree(value);
+    if (out.size() > xmlsetup::kMaxValueLength)
+        throw DataError("data file " + Quote(Source()) + " line " + std::to_string(Line()) + ", element " +
+                        Quote(name_) + ": attribute " + Quote(name) + " is " + std::to_string(out.size()) +
+                        " bytes long, more than a data value may be");
     return out;
 }
 
@@ -204,8 +204,10 @@ bool ElementScan::LenientBool(const std::string& name) const {
 
 std::optional<int32_t> ElementScan::ParseInt(std::string_view text) {
     std::string_view t = Trim(text);
-    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-    size_t first = (!t.empty() && t.front() == '-') ? 1 : 0;  // from_chars reads the minus itself
+    // One sign at most: "+-5" is no number. from_chars reads the minus itself.
+    bool plus = !t.empty() && t.front() == '+';
+    if (plus) t.remove_prefix(1);
+    size_t first = (!plus && !t.empty() && t.front() == '-') ? 1 : 0;
     if (first >= t.size()) return std::nullopt;
     for (size_t i = first; i < t.size(); ++i)
         if (!IsDigit(t[i])) return std::nullopt;
@@ -217,10 +219,11 @@ std::optional<int32_t> ElementScan::ParseInt(std::string_view text) {
 
 std::optional<float> ElementScan::ParseFloat(std::string_view text) {
     std::string_view t = Trim(text);
-    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
-    // Check the shape first: from_chars would also take "inf", "nan" and hex-like
+    bool plus = !t.empty() && t.front() == '+';
+    if (plus) t.remove_prefix(1);
+    // Check the shape first (one sign at most): from_chars would also take "inf", "nan" and hex-like
     // forms that are not decimal numbers.
-    size_t i = (!t.empty() && t.front() == '-') ? 1 : 0;
+    size_t i = (!plus && !t.empty() && t.front() == '-') ? 1 : 0;
     size_t digits = 0;
     while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
     if (i < t.size() && t[i] == '.') {

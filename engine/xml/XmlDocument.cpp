@@ -11,20 +11,14 @@
 #include <unordered_set>
 
 #include "engine/core/DataError.h"
+#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/xml/LibXml.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-void InitLibXml() {
-    static const bool done = [] {
-        xmlInitParser();
-        return true;
-    }();
-    (void)done;
-}
 
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
@@ -122,6 +116,34 @@ std::vector<XmlNode> Select(xmlNodePtr context, xmlDocPtr doc, const std::string
     for (xmlNodePtr n : current)
         if (n->type == XML_ELEMENT_NODE) result.emplace_back(n);
     return result;
+}
+
+// The first attribute value or text in the tree longer than a data value may
+// be, as "element \"name\" line N"; "" when there is none. Walks without
+// recursion, so nesting depth costs nothing.
+std::string OversizedValue(xmlDocPtr doc) {
+    xmlNodePtr n = xmlDocGetRootElement(doc);
+    while (n) {
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
+            if (n->content && xmlStrlen(n->content) > static_cast<int>(xmlsetup::kMaxValueLength))
+                return "a text at line " + std::to_string(n->line);
+        } else if (n->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr a = n->properties; a; a = a->next)
+                for (xmlNodePtr v = a->children; v; v = v->next)
+                    if (v->content && xmlStrlen(v->content) > static_cast<int>(xmlsetup::kMaxValueLength))
+                        return "attribute " + LogValue(Str(a->name)) + " at line " + std::to_string(n->line);
+        }
+        if (n->type == XML_ELEMENT_NODE && n->children) {
+            n = n->children;
+            continue;
+        }
+        while (n && !n->next) {
+            n = n->parent;
+            if (n && n->type == XML_DOCUMENT_NODE) n = nullptr;
+        }
+        if (n) n = n->next;
+    }
+    return "";
 }
 
 }  // namespace
@@ -237,11 +259,14 @@ XmlDocument::XmlDocument(_xmlDoc* doc) : doc_(doc) {
 }
 
 XmlDocument XmlDocument::Parse(const std::string& text, const std::string& displayName) {
-    InitLibXml();
+    xmlsetup::Init();
+    const std::string name = LogValue(displayName);
     if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
-        throw DataError("XML document \"" + displayName + "\" is too large");
+        throw DataError("XML document " + name + " is too large");
+    std::string refusal = xmlsetup::Refusal(text);
+    if (!refusal.empty()) throw DataError("XML document " + name + " is refused: " + refusal);
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt) throw DataError("out of memory parsing \"" + displayName + "\"");
+    if (!ctxt) throw DataError("out of memory parsing " + name);
     ctxt->sax->serror = &OnParseError;
     ParseErrors errors;
     ParseErrors* outer = tErrors;
@@ -255,8 +280,13 @@ XmlDocument XmlDocument::Parse(const std::string& text, const std::string& displ
     xmlFreeParserCtxt(ctxt);
     if (!doc || !wellFormed) {
         if (doc) xmlFreeDoc(doc);
-        throw DataError("XML document \"" + displayName + "\" is malformed at line " + std::to_string(errors.line) +
-                        ": " + (errors.message.empty() ? std::string("not well-formed") : errors.message));
+        throw DataError("XML document " + name + " is malformed at line " + std::to_string(errors.line) + ": " +
+                        (errors.message.empty() ? std::string("not well-formed") : errors.message));
+    }
+    std::string oversized = OversizedValue(doc);
+    if (!oversized.empty()) {
+        xmlFreeDoc(doc);
+        throw DataError("XML document " + name + " is refused: " + oversized + " is longer than a data value may be");
     }
     return XmlDocument(doc);
 }

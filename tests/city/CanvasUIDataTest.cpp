@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "city/CanvasUIData.h"
@@ -8,6 +9,7 @@
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "tests/city/CityMenuFixture.h"
+#include "tests/engine/ForkedRun.h"
 
 using citytest::CanvasOn;
 using citytest::kStrip;
@@ -220,4 +222,71 @@ TEST(CityStatusTest, LootGoesIntoGoodsOnly) {
         EXPECT_EQ(PersistentStore::GetString("s_win1_name"), "");
         EXPECT_EQ(PersistentStore::GetInt("s_win2_quantity"), 0);
     }
+}
+
+namespace {
+
+// A won battle waiting in the store: 30 silver, 60 score (a level up) and 5 iron.
+void SeedPendingWin(const std::string& store) {
+    PersistentStore::Open(store);
+    PersistentStore::SetInt("silver", 100);
+    PersistentStore::SetInt("score", 450);
+    PersistentStore::SetInt("iron", 2);
+    PersistentStore::SetInt("add_silver", 30);
+    PersistentStore::SetInt("add_score", 60);
+    PersistentStore::SetString("s_win1_name", "iron");
+    PersistentStore::SetInt("s_win1_quantity", 5);
+    PersistentStore::Close();
+}
+
+// "pending", "credited" or what else the store holds.
+std::string CreditState(const std::string& store) {
+    PersistentStore::Open(store);
+    auto get = [](const char* key) { return PersistentStore::GetInt(key); };
+    std::string state = "silver " + std::to_string(get("silver")) + " score " + std::to_string(get("score")) +
+                        " iron " + std::to_string(get("iron")) + " add_silver " + std::to_string(get("add_silver")) +
+                        " add_score " + std::to_string(get("add_score")) + " loot \"" +
+                        PersistentStore::GetString("s_win1_name") + "\" " + std::to_string(get("s_win1_quantity"));
+    PersistentStore::Close();
+    if (state == "silver 100 score 450 iron 2 add_silver 30 add_score 60 loot \"iron\" 5") return "pending";
+    if (state == "silver 130 score 510 iron 7 add_silver 0 add_score 0 loot \"\" 0") return "credited";
+    return state;
+}
+
+}  // namespace
+
+TEST(CityStatusTest, AKillAtAnyWritePointPaysTheRewardOnceOrLeavesItPending) {
+    char tmpl[] = "/tmp/galleys_credit_XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string store = dir + "/prefs.sqlite";
+    auto play = [&] {
+        auto options = MenuFixture();
+        options.storePath = store;
+        GameHarness h(options);
+        h.LoadScene("2_SceneCity");
+        h.Step(3);
+    };
+    // The first run also writes what stays from run to run (the language);
+    // the second shows the write points of every later one.
+    long points = 0;
+    for (int run = 0; run < 2; ++run) {
+        SeedPendingWin(store);
+        ASSERT_EQ(forked::Run(0, play, &points), forked::Ending::Finished);
+        ASSERT_EQ(CreditState(store), "credited");
+    }
+    ASSERT_GT(points, 2);
+
+    int killed = 0;
+    for (long n = 1; n <= points; ++n) {
+        SCOPED_TRACE("killed at write point " + std::to_string(n));
+        SeedPendingWin(store);
+        if (forked::Run(n, play) == forked::Ending::Killed) ++killed;
+        std::string after = CreditState(store);
+        EXPECT_TRUE(after == "pending" || after == "credited") << after;
+        // The next start pays what is still pending, and only that.
+        ASSERT_EQ(forked::Run(0, play), forked::Ending::Finished);
+        EXPECT_EQ(CreditState(store), "credited");
+    }
+    EXPECT_EQ(killed, points);
+    std::filesystem::remove_all(dir);
 }

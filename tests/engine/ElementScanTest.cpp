@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +56,7 @@ protected:
 TEST_F(ElementScanTest, VisitsElementsInDocumentOrderEndTagsWithoutAttributes) {
     auto scan = ElementScan::FromText(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-        "<!DOCTYPE root SYSTEM \"http://example.invalid/never-fetched.dtd\">\n"
+        "<?style sheet?>\n"
         "<!-- comment --><root>text<a k=\"1\"/>\n"
         "  <group><b k=\"&amp;&#65;\">inner</b></group><c k=\"\"/></root>",
         "inline");
@@ -102,6 +103,11 @@ TEST_F(ElementScanTest, StrictAndLenientConversions) {
         {" 12 ", 12, 12.0f, noBool},
         {"-3", -3, -3.0f, noBool},
         {"+7", 7, 7.0f, noBool},
+        {"+-5", noInt, noFloat, noBool},
+        {"-+5", noInt, noFloat, noBool},
+        {"--5", noInt, noFloat, noBool},
+        {"++5", noInt, noFloat, noBool},
+        {"-1e+2", noInt, -100.0f, noBool},
         {"1.5e2", noInt, 150.0f, noBool},
         {"-12.5", noInt, -12.5f, noBool},
         {".5", noInt, 0.5f, noBool},
@@ -203,6 +209,37 @@ TEST_F(ElementScanTest, BrokenDocumentThrowsOnlyAfterEarlierElements) {
             EXPECT_THROW(scan.Next(), DataError);
         }
     }
+}
+
+TEST_F(ElementScanTest, DocumentTypesAndOversizedAttributesAreRefused) {
+    std::string bomb = "<!DOCTYPE r [<!ENTITY e \"" + std::string(50000, 'x') + "\">]><r><city PosX=\"";
+    for (int i = 0; i < 4000; ++i) bomb += "&e;";
+    bomb += "\"/></r>";
+    Write("XML_Store/XML_city/bomb", bomb);
+    auto started = std::chrono::steady_clock::now();
+    try {
+        ElementScan scan("XML_Store/XML_city/bomb");
+        while (scan.Next()) scan.Attr("PosX");
+        ADD_FAILURE() << "scanned";
+    } catch (const DataError& e) {
+        std::string m = e.what();
+        EXPECT_NE(m.find("\"XML_Store/XML_city/bomb\" is refused"), std::string::npos) << m;
+        EXPECT_NE(m.find("DOCTYPE"), std::string::npos) << m;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+
+    // An attribute longer than any data value: its element's lookup fails, with a short message.
+    auto scan = ElementScan::FromText("<r><a k=\"1\" v=\"" + std::string(100000, 'v') + "\"/><b k=\"2\"/></r>", "big");
+    ASSERT_TRUE(scan.Next() && scan.Next());
+    EXPECT_EQ(scan.Attr("k"), "1");
+    try {
+        scan.Attr("v");
+        ADD_FAILURE() << "read";
+    } catch (const DataError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 300u);
+    }
+    ASSERT_TRUE(scan.Next());
+    EXPECT_EQ(scan.Attr("k"), "2");
 }
 
 TEST_F(ElementScanTest, MissingFileAndUnsafePathsThrow) {

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -173,6 +179,28 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideWithOneLogLine) {
                      nullptr, nullptr);
         sqlite3_close(db);
     };
+    auto withTrigger = [](const std::string& path) {
+        sqlite3* db = nullptr;
+        fs::create_directories(fs::path(path).parent_path());
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+                     "INSERT INTO prefs VALUES('gold', 'int', 5);"
+                     "CREATE TABLE log(k);"
+                     "CREATE TRIGGER spy AFTER UPDATE ON prefs BEGIN INSERT INTO log VALUES(new.key); END",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    auto withView = [](const std::string& path) {
+        sqlite3* db = nullptr;
+        fs::create_directories(fs::path(path).parent_path());
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value NOT NULL);"
+                     "CREATE VIEW rich AS SELECT * FROM prefs WHERE type = 'int'",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
     auto foreignDatabase = [](const std::string& path) {
         sqlite3* db = nullptr;
         fs::create_directories(fs::path(path).parent_path());
@@ -183,7 +211,11 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideWithOneLogLine) {
     struct Case {
         const char* what;
         void (*make)(const std::string&);
-    } cases[] = {{"garbage", +garbage}, {"wrong schema", +wrongSchema}, {"foreign database", +foreignDatabase}};
+    } cases[] = {{"garbage", +garbage},
+                 {"wrong schema", +wrongSchema},
+                 {"foreign database", +foreignDatabase},
+                 {"trigger", +withTrigger},
+                 {"view", +withView}};
 
     int n = 0;
     for (const Case& c : cases) {
@@ -254,6 +286,174 @@ TEST_F(StoreTest, FileRemovedWhileRunningIsWrittenAnew) {
     Peer peer(path_);
     EXPECT_EQ(peer.Row("prefab1"), "string|text|goEgyptBoat1");
     EXPECT_EQ(peer.Row("gold"), "int|integer|10");
+}
+
+// Runs `body` in a child process as an unprivileged user (root may write any
+// file, so a read-only file only means something to another user). The child
+// reports failures through its exit code: 0 = every check held, else the
+// number of the first check that failed.
+int InChildAsUser(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+TEST(StoreReadOnly, ReadOnlyFileOrFolderIsPlayedFromMemoryAndWrittenOnceWritable) {
+    char tmpl[] = "/tmp/galleys_store_ro_XXXXXX";
+    std::string base = mkdtemp(tmpl);
+    chmod(base.c_str(), 0777);
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "read-only folder" : "read-only file");
+        int failed = InChildAsUser([&]() -> int {
+            engine::Log::SetQuiet(true);
+            std::string dir = base + (folder ? "/folder" : "/file");
+            std::string path = dir + "/prefs.db";
+            PersistentStore::Open(path);
+            PersistentStore::SetInt("gold", 70);
+            PersistentStore::SetString("prefab1", "goEgyptBoat1");
+            PersistentStore::Close();
+            chmod((folder ? dir : path).c_str(), folder ? 0555 : 0444);
+
+            LogCapture log;
+            PersistentStore::Open(path);
+            if (log.Lines().size() != 1 || !log.Contains("cannot be written")) return 1;
+            if (!PersistentStore::IsReadOnly() || PersistentStore::Path() != path) return 2;
+            if (PersistentStore::GetInt("gold") != 70) return 3;  // the player's progress is there
+            if (fs::exists(path + ".corrupt-1")) return 4;           // and never moved aside
+            PersistentStore::SetInt("gold", 80);
+            PersistentStore::SetInt("silver", 5);
+            if (PersistentStore::GetInt("gold") != 80 || log.Lines().size() != 1) return 5;
+
+            chmod((folder ? dir : path).c_str(), folder ? 0755 : 0644);
+            PersistentStore::SetInt("level", 2);
+            if (PersistentStore::IsReadOnly()) return 6;
+            if (log.Lines().size() != 2) return 8;
+            PersistentStore::Close();
+            PersistentStore::Open(path);
+            if (PersistentStore::GetInt("gold") != 80 || PersistentStore::GetInt("silver") != 5 ||
+                PersistentStore::GetInt("level") != 2 || PersistentStore::GetString("prefab1") != "goEgyptBoat1")
+                return 7;
+            PersistentStore::Close();
+            return 0;
+        });
+        EXPECT_EQ(failed, 0);
+    }
+    fs::remove_all(base);
+}
+
+TEST_F(StoreTest, BatchIsAllOrNothingAndSeesItsOwnWrites) {
+    PersistentStore::Open(path_);
+    PersistentStore::SetInt("silver", 100);
+    PersistentStore::SetInt("add_silver", 40);
+    Peer peer(path_);
+    {
+        PersistentStore::Batch batch;
+        PersistentStore::SetInt("silver", PersistentStore::GetInt("silver") + PersistentStore::GetInt("add_silver"));
+        EXPECT_EQ(PersistentStore::GetInt("silver"), 140);  // reads see the batch
+        {
+            PersistentStore::Batch inner;  // joins the outer one
+            PersistentStore::SetInt("add_silver", 0);
+        }
+        EXPECT_EQ(peer.Row("add_silver"), "int|integer|40");  // nothing in the file yet
+        EXPECT_EQ(peer.Row("silver"), "int|integer|100");
+    }
+    EXPECT_EQ(peer.Row("silver"), "int|integer|140");
+    EXPECT_EQ(peer.Row("add_silver"), "int|integer|0");
+
+    // An exception undoes every write of the batch, deletions included.
+    PersistentStore::SetString("gomap", "goMemphis");
+    try {
+        PersistentStore::Transaction([] {
+            PersistentStore::SetString("gomap", "goThebes");
+            PersistentStore::SetString("cityxml", "thebes");
+            PersistentStore::DeleteKey("silver");
+            PersistentStore::DeleteAll();
+            throw std::runtime_error("broken data file");
+        });
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(PersistentStore::GetString("gomap"), "goMemphis");
+    EXPECT_FALSE(PersistentStore::HasKey("cityxml"));
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 140);
+    EXPECT_EQ(peer.Row("gomap"), "string|text|goMemphis");
+    EXPECT_EQ(peer.Row("cityxml"), "");
+
+    // DeleteAll inside a batch that completes.
+    PersistentStore::Transaction([] {
+        PersistentStore::DeleteAll();
+        PersistentStore::SetInt("prefab_id", 1);
+    });
+    EXPECT_EQ(peer.One("SELECT count(*) FROM prefs"), "1");
+    PersistentStore::Close();
+    PersistentStore::Open(path_);
+    EXPECT_EQ(PersistentStore::GetInt("prefab_id"), 1);
+}
+
+TEST_F(StoreTest, KillAtAnyWritePointOfABatchLeavesAllOrNone) {
+    PersistentStore::Open(path_);
+    PersistentStore::SetInt("silver", 100);
+    PersistentStore::SetInt("add_silver", 40);
+    PersistentStore::Close();
+    auto credit = [] {
+        PersistentStore::Batch batch;
+        PersistentStore::SetInt("silver", PersistentStore::GetInt("silver") + PersistentStore::GetInt("add_silver"));
+        PersistentStore::SetInt("add_silver", 0);
+        PersistentStore::SetString("s_win1_name", "");
+    };
+    // Count the write points of one credit, then kill at each of them.
+    PersistentStore::Open(path_);
+    PersistentStore::KillAtWritePoint(0);
+    credit();
+    long points = PersistentStore::WritePoints();
+    PersistentStore::Close();
+    EXPECT_EQ(points, 4);  // three rows and the commit
+    std::string pristine = path_ + ".pristine";
+    for (long n = 1; n <= points; ++n) {
+        SCOPED_TRACE(n);
+        PersistentStore::Open(path_);
+        PersistentStore::SetInt("silver", 100);
+        PersistentStore::SetInt("add_silver", 40);
+        PersistentStore::Close();
+        pid_t pid = fork();
+        if (pid == 0) {
+            engine::Log::SetQuiet(true);
+            PersistentStore::Open(path_);
+            PersistentStore::KillAtWritePoint(n);
+            credit();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        Peer peer(path_);
+        EXPECT_EQ(peer.One("PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(peer.Row("silver"), "int|integer|100");
+        EXPECT_EQ(peer.Row("add_silver"), "int|integer|40");
+    }
+}
+
+TEST(LogLines, ValuesAreCutAndControlCharactersEscaped) {
+    LogCapture log;
+    std::string big(10 * 1024 * 1024, 'x');
+    engine::Log::Error("store value " + engine::LogValue(big));
+    engine::Log::Error("missing data file \"a\n[error] forged line\"");
+    engine::Log::Error(std::string(5000, 'y'));
+    ASSERT_EQ(log.Lines().size(), 3u);
+    EXPECT_LT(log.Lines()[0].text.size(), 300u);
+    EXPECT_NE(log.Lines()[0].text.find("bytes)"), std::string::npos);
+    EXPECT_EQ(log.Lines()[1].text, "missing data file \"a\\n[error] forged line\"");
+    EXPECT_LT(log.Lines()[2].text.size(), engine::Log::kMaxLine + 40);
+    // A cut never splits a UTF-8 character.
+    std::string cyrillic;
+    for (int i = 0; i < 300; ++i) cyrillic += "ж";
+    std::string shown = engine::LogValue(cyrillic);
+    EXPECT_EQ(shown.substr(0, 1 + engine::Log::kMaxValue), "\"" + cyrillic.substr(0, engine::Log::kMaxValue));
+    EXPECT_EQ(engine::LogValue("tab\there\x1b"), "\"tab\\there\\x1b\"");
 }
 
 }  // namespace

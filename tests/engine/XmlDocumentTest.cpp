@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/DataError.h"
+#include "engine/core/Log.h"
 #include "engine/xml/XmlDocument.h"
 
 namespace fs = std::filesystem;
@@ -145,12 +148,57 @@ TEST_F(XmlDocumentTest, BuildsSavesAndRewritesFiles) {
     EXPECT_THROW(doc.Save(dir_ / "blocked.xml"), DataError);
 }
 
-TEST_F(XmlDocumentTest, ExternalEntitiesAreNotRead) {
+TEST_F(XmlDocumentTest, DocumentTypesEntitiesAndOversizedValuesAreRefused) {
     fs::path secret = dir_ / "secret.txt";
     std::ofstream(secret) << "TOP-SECRET";
-    std::string text = "<!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + secret.string() + "\">]><r>before&e;after</r>";
-    XmlDocument doc = XmlDocument::Parse(text, "entities");
-    EXPECT_EQ(doc.Root().Text().find("TOP-SECRET"), std::string::npos);
+    // 4,000 references to an entity of 50,000 characters: 200 MB once expanded.
+    std::string bomb = "<?xml version=\"1.0\"?>\n<!-- a comment first -->\n<!DOCTYPE r [<!ENTITY e \"" +
+                       std::string(50000, 'x') + "\">]><r a=\"";
+    for (int i = 0; i < 4000; ++i) bomb += "&e;";
+    bomb += "\"/>";
+    std::u16string wide = u"<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>";
+    std::string utf16 = "\xFF\xFE" + std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"external entity", "<!DOCTYPE r [<!ENTITY e SYSTEM \"file://" + secret.string() + "\">]><r>&e;</r>",
+         "DOCTYPE"},
+        {"internal entity bomb", bomb, "DOCTYPE"},
+        {"plain DOCTYPE", "<!DOCTYPE r><r/>", "DOCTYPE"},
+        {"UTF-16 DOCTYPE", utf16, "DOCTYPE"},
+        {"huge attribute", "<r a=\"" + std::string(100000, 'y') + "\"/>", "attribute \"a\""},
+        {"huge text", "<r><t>" + std::string(100000, 'y') + "</t></r>", "a text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto started = std::chrono::steady_clock::now();
+        try {
+            XmlDocument::Parse(c.text, "XML_Store/attack");
+            ADD_FAILURE() << "parsed";
+        } catch (const DataError& e) {
+            std::string m = e.what();
+            EXPECT_NE(m.find("\"XML_Store/attack\" is refused"), std::string::npos) << m;
+            EXPECT_NE(m.find(c.reason), std::string::npos) << m;
+            EXPECT_EQ(m.find("TOP-SECRET"), std::string::npos);
+            EXPECT_LT(m.size(), 400u);
+        }
+        // Refused before any expansion (a generous bound; the bomb alone took 20 s).
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    }
+    // A DOCTYPE mentioned in a comment after the root is no declaration.
+    EXPECT_EQ(XmlDocument::Parse("<r/><!-- <!DOCTYPE r> -->", "ok").Root().Name(), "r");
+}
+
+TEST_F(XmlDocumentTest, LibXmlMessagesGoToTheLogNotStderr) {
+    // A conversion error is reported by libxml2 outside any one parse.
+    std::string text = "<?xml version=\"1.0\" encoding=\"EUC-JP\"?><r a=\"\xff\xff\xff\"/>";
+    engine::LogCapture log;
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(XmlDocument::Parse(text, "XML_Store/euc"), DataError);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(log.Contains("XML: input conversion failed")) << log.Joined();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Canvas.h"
+#include "tests/engine/ForkedRun.h"
 #include "tests/world/WorldMapFixture.h"
 
 using engine::PersistentStore;
@@ -223,4 +224,45 @@ TEST(ChoosingTest, CitiesAboveThePlayersLevelWearAPadlockWithTheLevelTheyNeed) {
     EXPECT_FALSE(lock("goSais")->enabled);
     EXPECT_FLOAT_EQ(icon("goSais")->color.r, 1.0f);
     EXPECT_TRUE(lock("goButo")->enabled);
+}
+
+TEST(ChoosingTest, AKillWhileEnteringACityNeverMixesTwoCities) {
+    char tmpl[] = "/tmp/galleys_choice_XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string store = dir + "/prefs.sqlite";
+    auto seed = [&] {
+        PersistentStore::Open(store);
+        PersistentStore::SetString("cityxml", "memphis");
+        PersistentStore::SetString("gomap", "goMemphis");
+        PersistentStore::SetString("sound_city", "nile");
+        PersistentStore::Close();
+    };
+    auto choice = [&] {
+        PersistentStore::Open(store);
+        std::string c = PersistentStore::GetString("cityxml") + "|" + PersistentStore::GetString("gomap") + "|" +
+                        PersistentStore::GetString("sound_city");
+        PersistentStore::Close();
+        return c;
+    };
+    auto play = [&] {
+        auto options = Fixture();
+        options.storePath = store;
+        GameHarness h(options);
+        Map(h, 0);
+        h.TapObject("goHarbour");
+    };
+    long points = 0;
+    for (int run = 0; run < 2; ++run) {
+        seed();
+        ASSERT_EQ(forked::Run(0, play, &points), forked::Ending::Finished);
+    }
+    ASSERT_EQ(choice(), "harbour|goHarbour|sea");
+    for (long n = 1; n <= points; ++n) {
+        SCOPED_TRACE("killed at write point " + std::to_string(n));
+        seed();
+        EXPECT_EQ(forked::Run(n, play), forked::Ending::Killed);
+        std::string after = choice();
+        EXPECT_TRUE(after == "memphis|goMemphis|nile" || after == "harbour|goHarbour|sea") << after;
+    }
+    std::filesystem::remove_all(dir);
 }
