@@ -9,6 +9,11 @@ public:
     virtual ~StatusPanel() = default;
     virtual void GetPlayerUIData() = 0;
     virtual void SetScoreBar() = 0;
+    // The full refresh, after money changed elsewhere (a video paid out).
+    virtual void RefreshStatus() {
+        GetPlayerUIData();
+        SetScoreBar();
+    }
 };
 
 class FleetList {
