@@ -102,9 +102,12 @@ def scene(name, cfg):
                         {"type": "AudioListener"}, cfg["camera"]]},
         {"name": "Sun", "rotation": [35, 210, 0],
          "components": [{"type": "Light", "color": [1, 0.95, 0.85], "intensity": 1.1, "ambient": [0.32, 0.36, 0.42]}]},
-        {"name": "SystemManager", "components": [{"type": "SceneManager"}]},
+        {"name": "SystemManager", "components": [{"type": "SceneManager"}, {"type": "WinLoose"}]},
         {"template": "BattleScene/CanvasUISceneBattle"},
     ]
+    if name != "3_BattleScene":
+        # Arena and corsair victories end on the mission-result panel.
+        objects.append({"template": "Canvas/MissionResult/CanvasMissionResult"})
     if not cfg["sea"]:
         # Arena and corsair ships carry radar marks; this camera shows them, on the dark sea of
         # the radar's dial, in the radar square.

@@ -163,7 +163,8 @@ TEST(DamageTest, SinkingShipDriftsByTheLayoutHeadingGoesDownAndIsRemovedAfterTwe
         battletest::PlayedStore();
         PersistentStore::SetString("battle_scene", c.layout);
         PersistentStore::SetString("arena_scene", c.layout);
-        Enter(*h, c.scene);
+        // The only enemy sinks; the wreck is watched, not the battle's end.
+        battletest::EnterWithoutOutcome(*h, c.scene);
         GameObject* ship = h->Find(c.ship);
         Health(*h, c.ship)->health = 0;
         h->Step();
