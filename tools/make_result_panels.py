@@ -160,9 +160,9 @@ def house_video():
             node("Scene", [stretch()], [
                 node("Backdrop", [stretch(), image("Ads/HouseVideo/backdrop", raycast=False)]),
                 node("Sun", [rt((-220, -150), (200, 200), (1, 1)), image("Ads/HouseVideo/sun", raycast=False)]),
-                node("Waves2", [rt((0, 120), (2080, 70), (0.5, 0), (0.5, 0)),
+                node("Waves2", [rt((0, 236), (2080, 50), (0.5, 0), (0.5, 0)),
                                 image("Ads/HouseVideo/waves", color=[0.8, 0.9, 1, 0.7], raycast=False)]),
-                node("Ship", [rt((-420, 130), (360, 258), (0.5, 0), (0.5, 0)), image("Ads/HouseVideo/ship", raycast=False)]),
+                node("Ship", [rt((-420, 170), (360, 258), (0.5, 0), (0.5, 0)), image("Ads/HouseVideo/ship", raycast=False)]),
                 node("Waves1", [rt((0, 80), (2080, 80), (0.5, 0), (0.5, 0)), image("Ads/HouseVideo/waves", raycast=False)])]),
             node("Title", [rt((0, -70), (900, 90), (0.5, 1)),
                            text("GALLEYS", 64, color="#fff2c2", style="Bold", wrap=False)]),

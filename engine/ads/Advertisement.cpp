@@ -119,7 +119,7 @@ public:
         if (auto* coin = rect("Coin")) {
             float rise = std::min(1.0f, played / 1.5f);
             float pulse = 1.0f + 0.08f * std::sin(played * 6.0f);
-            coin->anchoredPosition = {0.0f, -60.0f + 60.0f * rise};
+            coin->anchoredPosition = {0.0f, 20.0f + 60.0f * rise};
             coin->transform()->localScale = {pulse, pulse, 1.0f};
             coin->transform()->Touch();
         }
