@@ -157,9 +157,10 @@ def house_video():
     """The house video's card; the ad service animates its parts by these names."""
     return node("HouseVideo", [{"type": "Canvas", "sortingOrder": 100}, image(color=[0.02, 0.03, 0.05, 1])], [
         node("Card", [stretch()], [
-            node("Scene", [stretch()], [
+            # The picture keeps its shape on every screen: a 1600 x 720 stage, cut at the edges.
+            node("Scene", [rt(size=(1600, 720))], [
                 node("Backdrop", [stretch(), image("Ads/HouseVideo/backdrop", raycast=False)]),
-                node("Sun", [rt((-220, -150), (200, 200), (1, 1)), image("Ads/HouseVideo/sun", raycast=False)]),
+                node("Sun", [rt((-380, -150), (200, 200), (1, 1)), image("Ads/HouseVideo/sun", raycast=False)]),
                 node("Waves2", [rt((0, 236), (2080, 50), (0.5, 0), (0.5, 0)),
                                 image("Ads/HouseVideo/waves", color=[0.8, 0.9, 1, 0.7], raycast=False)]),
                 node("Ship", [rt((-420, 170), (360, 258), (0.5, 0), (0.5, 0)), image("Ads/HouseVideo/ship", raycast=False)]),

@@ -102,7 +102,7 @@ public:
             fill->transform()->Touch();
         }
         if (auto* ship = rect("Scene/Ship")) {
-            ship->anchoredPosition = {-420.0f + 840.0f * t, 6.0f * std::sin(played * 5.0f)};
+            ship->anchoredPosition = {-420.0f + 840.0f * t, 170.0f + 6.0f * std::sin(played * 5.0f)};
             ship->transform()->localRotation = Quat::Euler(0, 0, 3.0f * std::sin(played * 5.0f + 0.8f));
             ship->transform()->Touch();
         }
