@@ -42,6 +42,7 @@ void CanvasMoneyData::Start() {
     SetText(txtQuantity, VideoAllowance::Counter(adtimes));
     if (adtimes > 1) ads_full = true;
     CanvasMoney = engine::GameObject::Find("CanvasMoney");
+    goReward = engine::GameObject::Find(std::string(kPanel) + "p_reward");
     engine::GameObject* go = engine::GameObject::Find(std::string(kPanel) + "btnAds");
     btnAds = go ? go->GetComponent<engine::Button>() : nullptr;
     if (!btnAds) {
@@ -57,6 +58,8 @@ void CanvasMoneyData::Start() {
 void CanvasMoneyData::SetButton(bool on) {
     if (!btnAds) return;
     btnAds->enabled = on;
+    // The reward's label goes with the button.
+    if (goReward && goReward->activeSelf() != on) goReward->SetActive(on);
     if (auto* img = btnAds->gameObject->GetComponent<engine::Image>())
         img->SetColor(engine::Color{1.0f, 1.0f, 1.0f, on ? 1.0f : 0.0f});
 }

@@ -34,4 +34,5 @@ public:
 private:
     void SetButton(bool on);
     LocalizedTable loc;
+    engine::GameObject* goReward = nullptr;  // "+2" beside the button, when the panel has it
 };
