@@ -12,6 +12,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -60,6 +61,8 @@ public:
         }
         if (!showing) return;
         played += Time::unscaledDeltaTime;
+        // A card put away by other means (the back key hides the topmost panel) is a skip.
+        if (auto* canvas = card ? card->GetComponent<Canvas>() : nullptr; canvas && !canvas->enabled) skipped = true;
         if (skipped || played >= Advertisement::kVideoSeconds) {
             ShowResult result = skipped ? ShowResult::Skipped : ShowResult::Finished;
             std::string id = placement;

@@ -89,18 +89,23 @@ TEST(RewardedVideoTest, TwoVideosOnTheMapPayTwoGoldEachThenTheWaitCountsDown) {
 }
 
 TEST(RewardedVideoTest, ASkippedVideoPaysNothing) {
-    GameHarness h(Fixture());
-    OpenMoney(h, "2_SceneCity");
-    engine::LogCapture log;
-    ASSERT_TRUE(h.Click(kWatch));
-    h.Step(10);
-    ASSERT_TRUE(h.Click(kSkip));
-    h.Step(2);
-    EXPECT_FALSE(Advertisement::isShowing());
-    EXPECT_FALSE(h.Find("HouseVideo"));
-    EXPECT_TRUE(log.Contains("The player skipped the video - DO NOT REWARD!"));
-    EXPECT_EQ(PersistentStore::GetInt("gold"), 0);
-    EXPECT_EQ(PersistentStore::GetInt("adtimes"), 1);
+    for (bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "skip button");
+        GameHarness h(Fixture());
+        OpenMoney(h, "2_SceneCity");
+        engine::LogCapture log;
+        ASSERT_TRUE(h.Click(kWatch));
+        h.Step(10);
+        if (backKey) h.Key("Escape");
+        else ASSERT_TRUE(h.Click(kSkip));
+        h.Step(2);
+        EXPECT_FALSE(Advertisement::isShowing());
+        EXPECT_FALSE(h.Find("HouseVideo"));
+        EXPECT_TRUE(log.Contains("The player skipped the video - DO NOT REWARD!"));
+        EXPECT_EQ(PersistentStore::GetInt("gold"), 0);
+        EXPECT_EQ(PersistentStore::GetInt("adtimes"), 1);
+        EXPECT_TRUE(CanvasOn(h, kMoney));  // the panel under the video stays
+    }
 }
 
 TEST(RewardedVideoTest, OfflineThePressHidesThePanelAndChangesNoKey) {
