@@ -56,14 +56,18 @@ void EnemyShoot::Start() {
     CheckTypeShip();
     timeRemaining = 5;
     GetWeapon(GetWeaponID(GO->name));
-    if (currScene == "3_BattleScene") target = engine::GameObject::FindWithTag("Player");
-    else target = FindClosestPlayer(0, 350);
+    if (currScene == "3_BattleScene") {
+        target = engine::GameObject::FindWithTag("Player");
+        if (target) targetName_ = target->name;
+    } else {
+        target = FindClosestPlayer(0, 350);
+    }
 }
 
 void EnemyShoot::Update() {
     if (currScene == "3_BattleScene") {
         // The lane target stays the player's ship while it sinks, until it is gone.
-        if (target && !LiveObject::InScene(target)) target = nullptr;
+        if (target && !LiveObject::InScene(target, targetName_)) target = nullptr;
     } else {
         target = FindClosestPlayer(0, 350);
     }

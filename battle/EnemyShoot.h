@@ -50,4 +50,7 @@ protected:
     void GetWeaponBoard() override { ReadWeapon(GetWeaponIDBoard(GO->name), s_path_board, s_sphere_board); }
     engine::Vector3 AimPoint() override { return target->transform->position(); }
     engine::Vector3 LaunchVelocity() override;
+
+private:
+    std::string targetName_;  // the lane target's name, to know it while it lasts
 };

@@ -126,17 +126,19 @@ void HealthBar1::OnCollisionEnter(const engine::Collision& c) {
     health -= *damage;
     if (gameObject->CompareTag("Player")) {
         PersistentStore::SetInt("player_ship_health", health);
-    } else if (sprHealthBar && healthMax != 0) {
-        healthBarLength = static_cast<float>(health) / static_cast<float>(healthMax);
+    } else {
+        if (healthMax != 0) healthBarLength = static_cast<float>(health) / static_cast<float>(healthMax);
         // Past zero the bar is empty rather than drawn mirrored.
-        sprHealthBar->transform->localScale = {std::max(0.0f, healthBarLength), 1, 1};
-        sprHealthBar->transform->Touch();
+        if (sprHealthBar) {
+            sprHealthBar->transform->localScale = {std::max(0.0f, healthBarLength), 1, 1};
+            sprHealthBar->transform->Touch();
+        }
     }
 }
 
 void HealthBar1::TurnBarToPlayer() {
     if (!gameObject->CompareTag("Enemy") || (currScene != "4_ArenaScene" && currScene != "5_CorsairScene")) return;
-    if (!LiveObject::InScene(player_)) player_ = GameObject::Find("goPlayer");
+    if (!LiveObject::InScene(player_, "goPlayer")) player_ = GameObject::Find("goPlayer");
     engine::Transform* bar = transform()->Find("goHealthBar");
     if (!player_ || !bar) return;
     engine::Vector3 from = bar->position(), to = player_->transform->position();

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
-bool LiveObject::InScene(const engine::GameObject* object) {
+bool LiveObject::InScene(const engine::GameObject* object, const std::string& name) {
     if (!object) return false;
     engine::Scene& scene = engine::SceneManager::GetActiveScene();
     const auto& roots = scene.roots();
-    if (std::find(roots.begin(), roots.end(), object) != roots.end()) return true;
-    const auto all = scene.AllObjectsInHierarchyOrder();
-    return std::find(all.begin(), all.end(), object) != all.end();
+    bool found = std::find(roots.begin(), roots.end(), object) != roots.end();
+    if (!found) {
+        const auto all = scene.AllObjectsInHierarchyOrder();
+        found = std::find(all.begin(), all.end(), object) != all.end();
+    }
+    return found && object->name == name;
 }

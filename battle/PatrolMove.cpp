@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "battle/LiveObject.h"
+
 REGISTER_COMPONENT(PatrolMove);
 
 using engine::ElementScan;
@@ -18,6 +20,8 @@ float Strict(const std::string& text, const std::string& what, const std::string
 void PatrolMove::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
 
 void PatrolMove::FindPlayer() {
+    // A player's ship that has sunk is gone from the scene: look again (and find none).
+    if (Player && !LiveObject::InScene(Player, "goPlayer")) Player = nullptr;
     if (!Player) Player = engine::GameObject::Find("goPlayer");
 }
 

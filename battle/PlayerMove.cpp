@@ -70,8 +70,8 @@ void PlayerMove::Start() {
     if (currScene == "3_BattleScene") {
         if (transform()->root()->gameObject->CompareTag("Player")) transform()->SetPosition(poszero);
         buttonActive = true;
-        if (auto* b = FindButton(canvas, kBtnLeft)) b->onClick.AddListener([this] { MoveLeft(); });
-        if (auto* b = FindButton(canvas, kBtnRight)) b->onClick.AddListener([this] { MoveRight(); });
+        if (auto* b = FindButton(canvas, kBtnLeft)) Listen(b, [this] { MoveLeft(); });
+        if (auto* b = FindButton(canvas, kBtnRight)) Listen(b, [this] { MoveRight(); });
     }
     if (currScene == "4_ArenaScene" || currScene == "5_CorsairScene") {
         if (gameObject->CompareTag("Player")) {
@@ -86,7 +86,16 @@ void PlayerMove::Start() {
         }
         speed = engine::PersistentStore::GetFloat("speed_player");
     }
-    if (auto* b = FindButton(canvas, kBtnCinema)) b->onClick.AddListener([this] { ToggleCamera(); });
+    if (auto* b = FindButton(canvas, kBtnCinema)) Listen(b, [this] { ToggleCamera(); });
+}
+
+void PlayerMove::Listen(engine::Button* b, std::function<void()> fn) {
+    listeners_.emplace_back(b, b->onClick.AddListener(std::move(fn)));
+}
+
+void PlayerMove::OnDestroy() {
+    for (auto& [button, id] : listeners_) button->onClick.RemoveListener(id);
+    listeners_.clear();
 }
 
 GameObject* PlayerMove::FindClosestEnemy(float min, float max) {

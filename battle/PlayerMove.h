@@ -5,7 +5,10 @@
 // speed, turns back towards the middle outside the field, and stops, levels
 // and reverses after collisions. Every battle: the cinema button toggles
 // between the main camera and the camera riding on bow weapon 1.
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -44,6 +47,7 @@ public:
     void OnCollisionEnter(const engine::Collision& c) override;
     void OnCollisionExit(const engine::Collision& c) override;
     void Deserialize(const engine::Settings& s) override;
+    void OnDestroy() override;
 
     engine::GameObject* FindClosestEnemy(float min, float max);
 
@@ -56,4 +60,7 @@ private:
     void SideStep(bool& out, bool& back, const engine::Vector3& side);
     void SetListener(engine::Camera* cam, bool on);
     engine::Button* FindButton(engine::GameObject* canvas, const char* path);
+    // The battle screen outlives a ship that has sunk: its handlers go with the ship.
+    void Listen(engine::Button* b, std::function<void()> fn);
+    std::vector<std::pair<engine::Button*, int>> listeners_;
 };

@@ -21,7 +21,7 @@ void PlayerShoot::Start() {
     canvasUISceneBattle = engine::GameObject::Find("CanvasUISceneBattle");
     engine::GameObject* btn = engine::GameObject::Find(kBtnShoot);
     btnCanvasUISceneBattleShoot = btn ? btn->GetComponent<engine::Button>() : nullptr;
-    if (btnCanvasUISceneBattleShoot) btnCanvasUISceneBattleShoot->onClick.AddListener([this] { Fire(); });
+    if (btnCanvasUISceneBattleShoot) fireListener_ = btnCanvasUISceneBattleShoot->onClick.AddListener([this] { Fire(); });
     else engine::Log::Error("PlayerShoot: no fire button at \"" + std::string(kBtnShoot) + "\"");
     engine::GameObject* txt = engine::GameObject::Find(kTxtTime);
     txtTimeRemaining = txt ? txt->GetComponent<engine::Text>() : nullptr;
@@ -42,6 +42,10 @@ void PlayerShoot::Update() {
         RotateBoardCannon();
     }
     speed = engine::Random::Range(75.0f, 145.0f);
+}
+
+void PlayerShoot::OnDestroy() {
+    if (btnCanvasUISceneBattleShoot && fireListener_) btnCanvasUISceneBattleShoot->onClick.RemoveListener(fireListener_);
 }
 
 void PlayerShoot::Fire() {

@@ -25,6 +25,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     engine::GameObject* FindClosestEnemy(float min, float max);
     // The fire button's handler.
@@ -36,4 +37,7 @@ protected:
     void GetWeaponBoard() override;
     engine::Vector3 AimPoint() override;
     bool SideAlongForward() const override { return true; }
+
+private:
+    int fireListener_ = 0;  // removed with the ship: the battle screen outlives it
 };

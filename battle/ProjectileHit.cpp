@@ -8,7 +8,7 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-constexpr float kAimHeight = 0.8f;    // where a lobbed projectile comes down on a ship
+constexpr float kAimHeight = 1.5f;    // where a lobbed projectile comes down on a ship, clear of the water
 constexpr float kAheadMin = 6.0f;     // nearer than this along the line is the thrower itself
 constexpr float kAheadMax = 400.0f;
 constexpr float kAcross = 12.0f;      // how far off the line a ship still counts as ahead
@@ -48,6 +48,11 @@ void ProjectileHit::Start() {
     engine::Destroy(gameObject, 5.0f);
     engine::Destroy(transform()->root()->gameObject, 7.0f);
     ReadRecord();
+    // Shots pass through one another: the two of a bow pair leave side by side.
+    if (auto* own = GetComponent<engine::Collider>())
+        for (GameObject* other : GameObject::FindGameObjectsWithTag("Bullet"))
+            if (other != gameObject)
+                if (auto* theirs = other->GetComponent<engine::Collider>()) engine::Physics::IgnoreCollision(own, theirs);
 }
 
 void ProjectileHit::Lob() {

@@ -5,6 +5,7 @@
 // contact shows the record's hit effect at the contact point (a splash on
 // "Water", an explosion elsewhere), pushes the bodies within the blast radius
 // and removes itself. Damage is dealt by the struck ship's health component.
+// Projectiles pass through one another.
 //
 // The arc: the weapons throw level or with a small spread, so at launch the
 // projectile adds the climb that brings it down on the first ship ahead of it

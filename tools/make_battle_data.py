@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the battle data files under content/XML_Store/ from the tables below and the
 city layouts: the weapon and effects tables, the sky list, one battle layout per enemy of
-the battle list, one arena layout per mission target, the corsair list and the corsair
-start positions. Run from anywhere; rerun after changing a table."""
+the battle list, one arena layout per mission target and the corsair start positions
+(checking that the corsair list names every corsair of the cities). Run from anywhere; rerun after changing a table."""
 import os
 import re
 import random
@@ -105,7 +105,7 @@ def main():
         for i in range(count):
             prefab = rng.choice(EGYPT_TIERS[tier])
             rec = ships[prefab]
-            z = 40 + 22 * i  # always in front of the camera, which looks from -z
+            z = 24 + 20 * i  # always in front of the camera, which looks from -z; in easy reach of both sides
             x1, x2 = -60 + rng.randint(-8, 8), 40 + rng.randint(-8, 8)
             lines.append(f'  <enemy id="{i + 1}" name="goEnemy{i + 1}" prefab="{prefab}" weap_id="{rec["weap_id"]}" '
                          f'weap_board="{rec["weap_board"]}" pos1X="{x1}" pos1Y="0" pos1Z="{z}" pos2X="{x2}" pos2Y="0" '
@@ -121,7 +121,8 @@ def main():
     open(os.path.join(STORE, "XML_enemy", "BattleScene", "scen_position3v2.xml"), "w", encoding="utf-8").write(
         default.replace("Lane battle against goHeliopolisEnemy1", "Default lane battle"))
 
-    # Arena layouts: the mission's target ship and its escort, ahead of the player's start (10, 0, -20).
+    # Arena layouts: the mission's target ship and its escort, ahead of the player's start (10, 0, -20),
+    # near enough (about 100 to 140 units) that the fight starts within the enemies' weaving bands.
     arenas = re.findall(r'<battle name="(\w+)" xmlfile="(\w+)"', open(
         os.path.join(STORE, "XML_enemy", "ArenaScene", "arenalist.xml"), encoding="utf-8").read())
     for n, (name, xmlfile) in enumerate(arenas):
@@ -131,7 +132,7 @@ def main():
         for i in range(count):
             prefab = "goPirateHeavyBoat1" if n == 0 else rng.choice(EGYPT_TIERS[tier])
             rec = ships[prefab]
-            x, z = -60 + 60 * i + rng.randint(-10, 10), 140 + rng.randint(0, 60)
+            x, z = -60 + 60 * i + rng.randint(-10, 10), 80 + rng.randint(0, 60) // 2
             lines.append(f'  <enemy id="{i + 1}" name="goEnemy{i + 1}" prefab="{prefab}" weap_id="{rec["weap_id"]}" '
                          f'weap_board="{rec["weap_board"]}" posX="{x}" posY="0" posZ="{z}" speed="{rec["speed"]}" />')
         lines += [f'  <money silver="{200 * (tier + 1) * count}" />', f'  <score score="{80 * (tier + 1) * count}" />']
@@ -140,17 +141,19 @@ def main():
         lines.append("</battle>")
         write(os.path.join(STORE, "XML_enemy", "ArenaScene", xmlfile + ".xml"), lines)
 
+    # The corsair list belongs to the city content; every corsair on a city's waters must be on it.
     corsairs = sorted(set(re.findall(r'<corsair [^>]*name="(\w+)"', "".join(
         open(os.path.join(STORE, "XML_city", f + ".xml"), encoding="utf-8").read() for _, f in cities))))
-    lines = ["<!-- Corsairs on the cities' waters; a corsair battle draws its enemies at random. -->", "<corsairs>"]
-    lines += [f'  <corsair name="{c}" />' for c in corsairs]
-    lines.append("</corsairs>")
-    write(os.path.join(STORE, "XML_enemy", "CorsairScene", "corsairlist.xml"), lines)
+    listed = set(re.findall(r'<corsair name="(\w+)"', open(
+        os.path.join(STORE, "XML_enemy", "CorsairScene", "corsairlist.xml"), encoding="utf-8").read()))
+    missing = [c for c in corsairs if c not in listed]
+    if missing:
+        raise SystemExit("corsairs without a corsair-list entry: " + ", ".join(missing))
 
     lines = ["<!-- Where the corsairs of a corsair battle start. -->", "<enemies>",
-             '  <enemy id="1" name="goEnemy1" posX="-40" posY="0" posZ="160" />',
-             '  <enemy id="2" name="goEnemy2" posX="60" posY="0" posZ="190" />',
-             '  <enemy id="3" name="goEnemy3" posX="150" posY="0" posZ="120" />', "</enemies>"]
+             '  <enemy id="1" name="goEnemy1" posX="-50" posY="0" posZ="100" />',
+             '  <enemy id="2" name="goEnemy2" posX="60" posY="0" posZ="120" />',
+             '  <enemy id="3" name="goEnemy3" posX="130" posY="0" posZ="40" />', "</enemies>"]
     write(os.path.join(STORE, "XML_enemy", "CorsairScene", "enemy_position1.xml"), lines)
     print(f"wrote {len(battles) + 1} battle layouts, {len(arenas)} arena layouts, {len(corsairs)} corsairs")
 

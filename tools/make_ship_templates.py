@@ -37,6 +37,9 @@ for n in ["goEgyptHeavyShallop1", "goEgyptTetrera1", "goPirateHeavyShallop1"]:
     CLASSES[n] = (2, 3)
 CLASSES["goEgyptPentera1"] = (2, 4)
 
+# The health bar pictures are 120 pixels wide: 8 units over the ship at this scale.
+HEALTH_PPU = 15
+
 # The model each weapon record's mount shows.
 WEAPON_MODEL = {"0": "Scorpio", "1": "Ballista", "2": "Catapult", "3": "Ballista", "4": "Scorpio"}
 
@@ -53,11 +56,12 @@ SHOT_COMPONENTS = [
 # template, flying child, model, collider size, hit behaviour (its weapon record), arc gravity.
 # The side weapons throw the bow weapons' kinds of shot, so they share their hit behaviours.
 PROJECTILES = [
-    ("ScorpioDart", "SphereScorpio", "ScorpioDart", [0.5, 1.6, 1.0], "DestroyBulletScorpio1", 24),
-    ("BallistaBolt", "SphereBallista", "BallistaBolt", [0.6, 1.6, 1.4], "DestroyBulletBallista1", 24),
-    ("CatapultStone", "SphereStone", "CatapultStone", [0.8, 1.6, 0.8], "DestroyBullet1", 36),
-    ("SideBallistaBolt", "SphereSideBallista", "BallistaBolt", [0.6, 1.6, 1.4], "DestroyBulletBallista1", 24),
-    ("SideScorpioDart", "SphereSideScorpio", "ScorpioDart", [0.5, 1.6, 1.0], "DestroyBulletScorpio1", 24),
+    # The collider is the shot's reach: a glancing shot that passes within a unit or so still strikes.
+    ("ScorpioDart", "SphereScorpio", "ScorpioDart", [2.4, 2.4, 2.0], "DestroyBulletScorpio1", 24),
+    ("BallistaBolt", "SphereBallista", "BallistaBolt", [2.6, 2.4, 2.4], "DestroyBulletBallista1", 24),
+    ("CatapultStone", "SphereStone", "CatapultStone", [3.0, 2.6, 2.4], "DestroyBullet1", 36),
+    ("SideBallistaBolt", "SphereSideBallista", "BallistaBolt", [2.6, 2.4, 2.4], "DestroyBulletBallista1", 24),
+    ("SideScorpioDart", "SphereSideScorpio", "ScorpioDart", [2.4, 2.4, 2.0], "DestroyBulletScorpio1", 24),
 ]
 
 
@@ -127,11 +131,14 @@ def ship_template(name, rec):
         "children": [
             {"name": "Hull", "components": [{"type": "ModelRenderer", "model": "BattleScene/Models/Ships/" + name}]},
             {"name": "ShotButton1", "components": SHOT_COMPONENTS, "children": shot},
-            {"name": "goHealthBar", "position": [0, r(D + 4), 0], "children": [
+            # The bar faces the lane camera when the ship heads along +x (a lane layout's rotY 0);
+            # the remaining health shrinks towards the bar's left end (its right end when mirrored).
+            {"name": "goHealthBar", "position": [0, r(D + 4), 0], "rotation": [0, -90, 0], "children": [
                 {"name": "BlueBar_0", "components": [{"type": "SpriteRenderer", "sprite": "BattleScene/Sprites/health_bg",
-                                                      "pixelsPerUnit": 40, "sortingOrder": 20}]},
-                {"name": "RedBar_0", "components": [{"type": "SpriteRenderer", "sprite": "BattleScene/Sprites/health_fill",
-                                                     "pixelsPerUnit": 40, "sortingOrder": 21}]},
+                                                      "pixelsPerUnit": HEALTH_PPU, "sortingOrder": 20}]},
+                {"name": "RedBar_0", "position": [r(-60 / HEALTH_PPU), 0, 0], "components": [
+                    {"type": "SpriteRenderer", "sprite": "BattleScene/Sprites/health_fill", "pixelsPerUnit": HEALTH_PPU,
+                     "pivot": [0, 0.5], "sortingOrder": 21}]},
             ]},
             {"name": "goAim", "position": [0, 1.0, 0]},
         ],
@@ -159,8 +166,10 @@ def main():
             "children": [{"name": sphere, "tag": "Bullet", "components": [
                 {"type": "Rigidbody", "mass": 1, "useGravity": False, "drag": 0},
                 {"type": "BoxCollider", "size": size},
-                {"type": "ModelRenderer", "model": "BattleScene/Models/Projectiles/" + model},
-                {"type": behaviour, "gravity": gravity}]}]})
+                {"type": behaviour, "gravity": gravity}],
+                # Drawn larger than life so that a shot reads from across the water.
+                "children": [{"name": "Model", "scale": [2.2, 2.2, 2.2], "components": [
+                    {"type": "ModelRenderer", "model": "BattleScene/Models/Projectiles/" + model}]}]}]})
     write(os.path.join(OUT, "Prefab_effects", "Explosion1.prefab.json"), {
         "name": "Explosion1", "components": [
             {"type": "ParticleBurst", "emitOnStart": 60, "lifetime": 1.2, "speed": 7, "spread": 75, "gravity": 4,

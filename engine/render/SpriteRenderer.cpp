@@ -50,6 +50,12 @@ void SpriteRenderer::Deserialize(const Settings& s) {
     float ppu = s.Float("pixelsPerUnit", 100.0f);
     std::string path = s.String("sprite", "");
     if (!path.empty()) sprite = Sprite::Load(path, ppu);
+    if (sprite && s.Has("pivot")) {
+        Vector2 pivot{sprite->pivotX, sprite->pivotY};
+        s.Read("pivot", pivot);
+        sprite->pivotX = pivot.x;
+        sprite->pivotY = pivot.y;
+    }
     s.Read("color", color);
     s.Read("flipX", flipX);
     s.Read("flipY", flipY);

@@ -24,7 +24,8 @@ public:
     bool LocalQuad(Vector3 corners[4], Vector2 uvs[4]) const;
     Bounds bounds() const override;
 
-    // sprite (picture path), pixelsPerUnit, color, flipX, flipY, and the Renderer settings.
+    // sprite (picture path), pixelsPerUnit, pivot ([x, y] in 0..1 of the picture, default its
+    // centre), color, flipX, flipY, and the Renderer settings.
     void Deserialize(const Settings& s) override;
 };
 

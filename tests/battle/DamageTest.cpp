@@ -69,8 +69,12 @@ TEST(DamageTest, RedBarScalesToTheHealthLeftWhateverItsStartingScale) {
     HealthBar1* hb = Health(*h, "goDuel");
     ASSERT_EQ(hb->healthMax, 100);
     engine::Transform* red = h->Find("goDuel/goHealthBar/RedBar_0")->transform;
-    // Arena enemies show their bar mirrored.
-    EXPECT_TRUE(red->gameObject->GetComponent<engine::SpriteRenderer>()->flipX);
+    // Arena enemies show their bar mirrored: it runs from its right end (the bar is seen from behind).
+    auto* sprite = red->gameObject->GetComponent<engine::SpriteRenderer>();
+    EXPECT_TRUE(sprite->flipX);
+    ASSERT_TRUE(sprite->sprite);
+    EXPECT_FLOAT_EQ(sprite->sprite->pivotX, 0.0f);
+    EXPECT_FLOAT_EQ(red->localPosition.x, 4.0f);
     red->localScale = {2, 1, 1};
     hb->OnCollisionEnter(Touch(engine::CreateGameObject("SphereQuarter")));
     EXPECT_EQ(hb->health, 75);
@@ -97,13 +101,13 @@ TEST(DamageTest, ProjectileSplashesOnWaterAndExplodesOnAShipThatLosesItsDamage) 
     ASSERT_TRUE(splash);
     EXPECT_FALSE(Effect("Explosion1"));
     EXPECT_NEAR(splash->transform->position().y, 0, 0.6f);
-    EXPECT_NEAR(splash->transform->position().x, 0, 0.6f);
+    EXPECT_NEAR(splash->transform->position().x, 0, 1.5f);  // a point of the shot's footprint
     EXPECT_NEAR(splash->transform->up().y, 1, 1e-3f);
     EXPECT_EQ(Count("BallistaBolt"), 1);  // its root lives on, the flying child has gone
 
     // Level at a ship 10 units ahead (the ship lies broadside, z 58.4..61.6).
     HealthBar1* hb = Health(*h, "goStill");
-    Bolt({-11, 1, 45}, {0, 0, 40});
+    Bolt({-11, 1.6f, 45}, {0, 0, 40});
     h->StepSeconds(0.5f);
     GameObject* blast = Effect("Explosion1");
     ASSERT_TRUE(blast);
@@ -127,10 +131,10 @@ TEST(DamageTest, MissingEffectTemplateShowsNothingAndTheProjectileLivesOutItsTim
     GameObject* root = falling->transform->root()->gameObject;
     EXPECT_TRUE(root->transform->Find("SphereBallista"));
     h->StepSeconds(4.2f);
-    ASSERT_TRUE(LiveObject::InScene(root));
+    ASSERT_TRUE(LiveObject::InScene(root, "BallistaBolt(Clone)"));
     EXPECT_FALSE(root->transform->Find("SphereBallista"));
     h->StepSeconds(2.0f);
-    EXPECT_FALSE(LiveObject::InScene(root));
+    EXPECT_FALSE(LiveObject::InScene(root, "BallistaBolt(Clone)"));
 }
 
 TEST(DamageTest, PlayerShipHealthIsStoredAtStartInEveryBattleKind) {
@@ -193,4 +197,23 @@ TEST(DamageTest, EnemyMissingFromItsLayoutFailsItsStartAndSinksAtOnce) {
     EXPECT_EQ(stray->tag, "Untagged");
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error, "health"), 1) << log.Joined();
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error, "pos1X"), 1) << log.Joined();
+}
+
+TEST(DamageTest, ButtonsLetGoOfThePlayersShipOnceItHasSunk) {
+    auto h = Harness();
+    Lane(*h, "test_dir0");
+    auto listeners = [&](const char* path) { return h->Find(path)->GetComponent<engine::Button>()->onClick.GetListenerCount(); };
+    const int shoot = listeners(battletest::kBtnShoot), left = listeners(battletest::kBtnLeft),
+              cinema = listeners(battletest::kBtnCinema);
+    Health(*h, "goPlayer")->health = 0;
+    h->StepSeconds(12.5f);
+    ASSERT_FALSE(h->Find("goPlayer"));
+    EXPECT_EQ(listeners(battletest::kBtnShoot), shoot - 1);
+    EXPECT_EQ(listeners(battletest::kBtnLeft), left - 1);
+    EXPECT_EQ(listeners(battletest::kBtnCinema), cinema - 1);
+    // Pressing them now reaches nothing of the ship.
+    engine::LogCapture log;
+    for (const char* b : {battletest::kBtnShoot, battletest::kBtnLeft, battletest::kBtnRight, battletest::kBtnCinema})
+        h->Click(b);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/EnemyShoot.h"
+#include "battle/HealthBar1.h"
 #include "battle/PatrolMove.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/battle/BattleTestKit.h"
@@ -164,7 +165,7 @@ TEST(EnemyShipTest, CorsairEnemyStartsAtItsPositionAndSailsAtItsShipsSpeed) {
     ASSERT_TRUE(second);
     Vector3 p = second->transform->position();
     EXPECT_NEAR(p.x, 60, 1);
-    EXPECT_NEAR(p.z, 190, 1);
+    EXPECT_NEAR(p.z, 120, 1);
     const std::string id = std::to_string(PersistentStore::GetInt("goEnemy2ep"));
     const auto speed = engine::ElementScan::LastMatch("XML_Store/XML_ship/health_ship", "ship", "id", id, "speed");
     const auto prefab = engine::ElementScan::LastMatch("XML_Store/XML_ship/health_ship", "ship", "id", id, "prefab");
@@ -173,4 +174,64 @@ TEST(EnemyShipTest, CorsairEnemyStartsAtItsPositionAndSailsAtItsShipsSpeed) {
     auto* shoot = h->Find("goEnemy2/ShotButton1")->GetComponent<EnemyShoot>();
     EXPECT_EQ(shoot->GetPrefabNameEnemy("goEnemy2"), *prefab);
     EXPECT_EQ(shoot->enemy_prefab_id, PersistentStore::GetInt("goEnemy2ep"));
+}
+
+TEST(EnemyShipTest, LaneEnemiesFireAtTheSinkingPlayerUntilItIsGone) {
+    auto h = Harness();
+    battletest::PlayedStore();
+    PersistentStore::SetString("battle_scene", "test_dir0");
+    Enter(*h, "3_BattleScene");
+    GameObject* player = h->Find("goPlayer");
+    auto* shoot = h->Find("goStill/ShotButton1")->GetComponent<EnemyShoot>();
+    h->StepSeconds(1);
+    // Sunk: untagged at once, yet still the lane enemy's target.
+    player->GetComponent<HealthBar1>()->health = 0;
+    h->Step();
+    EXPECT_EQ(player->tag, "Untagged");
+    int salvos = 0;
+    float last = shoot->timeRemaining;
+    for (int i = 0; i < 60 * 11; ++i) {
+        h->Step();
+        if (shoot->timeRemaining > last) ++salvos;
+        last = shoot->timeRemaining;
+        ASSERT_EQ(shoot->target, player);
+    }
+    EXPECT_EQ(salvos, 2);
+    h->StepSeconds(1.5f);
+    EXPECT_FALSE(h->Find("goPlayer"));
+    EXPECT_EQ(shoot->target, nullptr);
+    last = shoot->timeRemaining;
+    h->StepSeconds(7);
+    EXPECT_EQ(shoot->timeRemaining, last);  // nothing to aim at: the reload stands still
+}
+
+TEST(EnemyShipTest, ArenaEnemiesSailOnAfterThePlayersShipHasSunk) {
+    auto h = Harness();
+    battletest::PlayedStore();
+    PersistentStore::SetString("arena_scene", "test_duel");
+    Enter(*h, "4_ArenaScene");
+    h->Find("goPlayer")->GetComponent<HealthBar1>()->health = 0;
+    engine::LogCapture log;
+    h->StepSeconds(13);
+    EXPECT_FALSE(h->Find("goPlayer"));
+    EXPECT_EQ(Patrol(*h, "goDuel")->Player, nullptr);
+    EXPECT_EQ(h->Find("goDuel/ShotButton1")->GetComponent<EnemyShoot>()->target, nullptr);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
+}
+
+TEST(EnemyShipTest, OutsideTheFieldAnEnemyTurnsBackTowardsTheMiddle) {
+    auto h = Harness();
+    battletest::PlayedStore();
+    PersistentStore::SetString("arena_scene", "test_duel");
+    Enter(*h, "4_ArenaScene");
+    Anchor(*h, {10, 0, -20});
+    GameObject* duel = h->Find("goDuel");
+    duel->transform->SetPosition({435, 0, 0});
+    duel->transform->SetEulerAngles({0, 0, 0});  // along the edge, +z
+    h->StepSeconds(1);
+    const Vector3 p = duel->transform->position();
+    // Turning left towards the origin, at its cruise speed.
+    EXPECT_LT(engine::Mathf::DeltaAngle(0, Yaw(duel)), -0.5f);
+    EXPECT_GT(p.z, 3.0f);
+    EXPECT_NEAR(engine::Vec3::Magnitude(duel->GetComponent<engine::Rigidbody>()->velocity()), 5.0f, 0.1f);
 }

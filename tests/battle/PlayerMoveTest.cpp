@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "battle/MovingPlayer5.h"
 #include "battle/PlayerMove.h"
 #include "engine/testing/ScriptRunner.h"
 #include "tests/battle/BattleTestKit.h"
@@ -253,4 +254,27 @@ TEST(PlayerMoveTest, KeysPressTheSameButtons) {
     lane->Key("Left");
     lane->StepSeconds(2.5f);
     EXPECT_FLOAT_EQ(X(*lane), -30.0f);
+}
+
+TEST(PlayerMoveTest, EarlierMovementComponentDriftsForwardAndOnlySwapsCameras) {
+    auto h = Harness();
+    PlayedStore();
+    PersistentStore::SetString("battle_scene", "test_lane");
+    Enter(*h, "3_BattleScene");
+    GameObject* ship = h->Find("goFirst");
+    ship->GetComponentByTypeName("PatrolMove")->enabled = false;
+    auto* old = static_cast<MovingPlayer5*>(ship->AddComponent("MovingPlayer5"));
+    const Vector3 start = ship->transform->position();
+    h->StepSeconds(1.0f);
+    const float moved = glm::dot(ship->transform->position() - start, ship->transform->forward());
+    EXPECT_GE(moved, 4.0f);
+    EXPECT_LE(moved, 7.0f);
+    engine::Camera* mainCam = h->Find("Main Camera")->GetComponent<engine::Camera>();
+    old->goCinemaCamera = h->Find("goPlayer/ShotButton1/goShoot1/CinemaCamera")->GetComponent<engine::Camera>();
+    old->ToggleCamera();
+    EXPECT_FALSE(mainCam->enabled);
+    EXPECT_FLOAT_EQ(old->goCinemaCamera->depth, mainCam->depth + 1);
+    old->ToggleCamera();
+    EXPECT_TRUE(mainCam->enabled);
+    EXPECT_FLOAT_EQ(old->goCinemaCamera->depth, mainCam->depth - 1);
 }
