@@ -19,10 +19,12 @@
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const fs::path root = [] {
+    static const fs::path& root = *[] {
         engine::Log::SetQuiet(true);
         char tmpl[] = "/tmp/galleys_fuzz_scene_XXXXXX";
-        fs::path dir = mkdtemp(tmpl);
+        // Kept to the very end of the run, for the clean-up at exit.
+        static fs::path* made = new fs::path(mkdtemp(tmpl));
+        const fs::path& dir = *made;
         fs::create_directories(dir / "Scenes");
         fs::create_directories(dir / "Fuzz");
         // The game's templates, reached through links the content root allows.
@@ -33,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::Resources::AllowLinksInto(content);
         std::atexit([] {
             std::error_code ec;
-            fs::remove_all(root, ec);  // the links only, never what they point to
+            fs::remove_all(*made, ec);  // the links only, never what they point to
         });
-        return dir;
+        return made;
     }();
     static engine::Runtime runtime(true);
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -17,13 +17,14 @@ namespace fs = std::filesystem;
 using engine::PersistentStore;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string dir = [] {
+    // Kept to the very end of the run, for the clean-up at exit.
+    static const std::string& dir = *[] {
         engine::Log::SetQuiet(true);
         char tmpl[] = "/tmp/galleys_fuzz_store_XXXXXX";
-        std::string made = mkdtemp(tmpl);
+        static std::string* made = new std::string(mkdtemp(tmpl));
         std::atexit([] {
             std::error_code ec;
-            fs::remove_all(dir, ec);
+            fs::remove_all(*made, ec);
         });
         return made;
     }();

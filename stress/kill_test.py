@@ -129,6 +129,12 @@ def main():
 
     kills = integrity = double = lost = torn = unkilled = 0
     for i in range(args.runs):
+        # The write points of this very reward (a level up is one write more).
+        state = rng.getstate()
+        fresh(work, rng)
+        run_game(args.binary, work, 0)
+        points = max(1, write_points(work))
+        rng.setstate(state)
         v = fresh(work, rng)
         n = rng.randint(1, points)
         code = run_game(args.binary, work, n)
@@ -160,8 +166,8 @@ def main():
         for p in problems:
             print("kill test: run %d killed at write point %d of %d: %s" % (i + 1, n, points, p))
     shutil.rmtree(root, ignore_errors=True)
-    print("kill test: %d kills (%d write points a run), %d integrity failures, %d double credits, %d lost credits, "
-          "%d torn city choices, %d runs not killed" % (kills, points, integrity, double, lost, torn, unkilled))
+    print("kill test: %d kills, %d integrity failures, %d double credits, %d lost credits, "
+          "%d torn city choices, %d runs not killed" % (kills, integrity, double, lost, torn, unkilled))
     return 0 if integrity == double == lost == torn == unkilled == 0 else 1
 
 

@@ -276,7 +276,7 @@ TEST(CityStatusTest, AKillAtAnyWritePointPaysTheRewardOnceOrLeavesItPending) {
     long points = 0;
     for (int run = 0; run < 2; ++run) {
         SeedPendingWin(store);
-        ASSERT_EQ(forked::Run(0, play, &points), forked::Ending::Finished);
+        ASSERT_EQ(forked::Run(dir, 0, play, &points), forked::Ending::Finished);
         ASSERT_EQ(CreditState(store), "credited");
     }
     ASSERT_GT(points, 2);
@@ -285,11 +285,11 @@ TEST(CityStatusTest, AKillAtAnyWritePointPaysTheRewardOnceOrLeavesItPending) {
     for (long n = 1; n <= points; ++n) {
         SCOPED_TRACE("killed at write point " + std::to_string(n));
         SeedPendingWin(store);
-        if (forked::Run(n, play) == forked::Ending::Killed) ++killed;
+        if (forked::Run(dir, n, play) == forked::Ending::Killed) ++killed;
         std::string after = CreditState(store);
         EXPECT_TRUE(after == "pending" || after == "credited") << after;
         // The next start pays what is still pending, and only that.
-        ASSERT_EQ(forked::Run(0, play), forked::Ending::Finished);
+        ASSERT_EQ(forked::Run(dir, 0, play), forked::Ending::Finished);
         EXPECT_EQ(CreditState(store), "credited");
     }
     EXPECT_EQ(killed, points);

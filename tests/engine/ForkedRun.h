@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/store/PersistentStore.h"
@@ -16,12 +18,15 @@ enum class Ending { Killed, Finished, Failed };
 
 // Runs `play` in a child with the kill armed at write point `point` (0: none).
 // With `points`, a child that finishes reports how many write points it passed.
-inline Ending Run(long point, const std::function<void()>& play, long* points = nullptr) {
+// A killed child cleans nothing up: its temporary folders go under `scratch`.
+inline Ending Run(const std::string& scratch, long point, const std::function<void()>& play,
+                  long* points = nullptr) {
     int pipeFd[2];
     if (pipe(pipeFd) != 0) return Ending::Failed;
     pid_t pid = fork();
     if (pid == 0) {
         close(pipeFd[0]);
+        setenv("TMPDIR", scratch.c_str(), 1);
         engine::Log::SetQuiet(true);
         engine::PersistentStore::KillAtWritePoint(point);
         play();

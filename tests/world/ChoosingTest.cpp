@@ -254,13 +254,13 @@ TEST(ChoosingTest, AKillWhileEnteringACityNeverMixesTwoCities) {
     long points = 0;
     for (int run = 0; run < 2; ++run) {
         seed();
-        ASSERT_EQ(forked::Run(0, play, &points), forked::Ending::Finished);
+        ASSERT_EQ(forked::Run(dir, 0, play, &points), forked::Ending::Finished);
     }
     ASSERT_EQ(choice(), "harbour|goHarbour|sea");
     for (long n = 1; n <= points; ++n) {
         SCOPED_TRACE("killed at write point " + std::to_string(n));
         seed();
-        EXPECT_EQ(forked::Run(n, play), forked::Ending::Killed);
+        EXPECT_EQ(forked::Run(dir, n, play), forked::Ending::Killed);
         std::string after = choice();
         EXPECT_TRUE(after == "memphis|goMemphis|nile" || after == "harbour|goHarbour|sea") << after;
     }
