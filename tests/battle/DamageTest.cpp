@@ -201,7 +201,9 @@ TEST(DamageTest, EnemyMissingFromItsLayoutFailsItsStartAndSinksAtOnce) {
 
 TEST(DamageTest, ButtonsLetGoOfThePlayersShipOnceItHasSunk) {
     auto h = Harness();
-    Lane(*h, "test_dir0");
+    battletest::PlayedStore();
+    PersistentStore::SetString("battle_scene", "test_dir0");
+    battletest::EnterWithoutOutcome(*h, "3_BattleScene");  // the lost battle stays open
     auto listeners = [&](const char* path) { return h->Find(path)->GetComponent<engine::Button>()->onClick.GetListenerCount(); };
     const int shoot = listeners(battletest::kBtnShoot), left = listeners(battletest::kBtnLeft),
               cinema = listeners(battletest::kBtnCinema);

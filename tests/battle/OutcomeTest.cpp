@@ -331,19 +331,19 @@ TEST(OutcomeTest, AKillAnywhereBetweenTheLastShotAndTheCityPaysTheVictoryOnce) {
     };
     long points = 0;
     seed();
-    ASSERT_EQ(forked::Run(0, battle, &points), forked::Ending::Finished);
+    ASSERT_EQ(forked::Run(dir, 0, battle, &points), forked::Ending::Finished);
     ASSERT_EQ(totals(), "120 60 5 1 dead");
     for (long n = 1; n <= points; ++n) {
         SCOPED_TRACE("killed at write point " + std::to_string(n));
         seed();
-        EXPECT_EQ(forked::Run(n, battle), forked::Ending::Killed);
+        EXPECT_EQ(forked::Run(dir, n, battle), forked::Ending::Killed);
         std::string after = totals();
         // Either the battle is still to be won, or its rewards are paid in full at the next city start.
         if (after.find("dead") == std::string::npos) {
             EXPECT_EQ(after, "0 0 0 0 ");
             continue;
         }
-        ASSERT_EQ(forked::Run(0, city), forked::Ending::Finished);
+        ASSERT_EQ(forked::Run(dir, 0, city), forked::Ending::Finished);
         EXPECT_EQ(totals(), "120 60 5 1 dead");
     }
     std::filesystem::remove_all(dir);
