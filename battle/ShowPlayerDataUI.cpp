@@ -57,7 +57,15 @@ void ShowPlayerDataUI::Start() {
 
     // Clearing the outcome and crediting the loot are one transaction: a kill
     // leaves either both undone (shown and credited at the next start) or both done.
-    PersistentStore::Batch batch;
+    {
+        PersistentStore::Batch batch;
+        ShowOutcome();
+    }
+    // The goods list shows the new stock (a list that fails to build undoes no credit).
+    if (auto* list = FindPanel<GoodsList>("CanvasGoods/Panel/Panel/ScrollView")) list->RefreshGoods();
+}
+
+void ShowPlayerDataUI::ShowOutcome() {
     if (s_resultBattle == "win") {
         PanelSwitch::Show(canvasWinBattle, true);
         PanelSwitch::SetMapDragging(false);
@@ -68,9 +76,11 @@ void ShowPlayerDataUI::Start() {
         PanelSwitch::Show(canvasLooseBattle, true);
         PanelSwitch::SetMapDragging(false);
     }
+    // With silver or score pending, the city menu credits the loot together with
+    // them in its first frame, all in one transaction; otherwise it is done here.
+    if (PersistentStore::GetInt("add_silver") > 0 || PersistentStore::GetInt("add_score") > 0) return;
     if (auto* overlay = FindPanel<CanvasUIData>("CanvasUI")) overlay->UpdateGoodsData();
     else engine::Log::Error("ShowPlayerDataUI: the city menu \"CanvasUI\" is missing; the loot waits");
-    if (auto* list = FindPanel<GoodsList>("CanvasGoods/Panel/Panel/ScrollView")) list->RefreshGoods();
 }
 
 void ShowPlayerDataUI::FillRow(const std::string& row, const std::string& key, int32_t quantity) {
@@ -98,4 +108,6 @@ void ShowPlayerDataUI::CanvasWinBattle() {
     FillRow("p_win1", s_win1_name, i_win1_quantity);
     FillRow("p_win2", s_win2_name, i_win2_quantity);
     FillRow("p_win3", s_win3_name, i_win3_quantity);
+    // The loot has just gone into the goods.
+    if (auto* list = FindPanel<GoodsList>("CanvasGoods/Panel/Panel/ScrollView")) list->RefreshGoods();
 }

@@ -27,6 +27,7 @@ public:
     const std::string& LocalizeText(const std::string& s);
 
 private:
+    void ShowOutcome();
     void FillRow(const std::string& row, const std::string& key, int32_t quantity);
     LocalizedTable loc;
 };
