@@ -62,3 +62,34 @@ TEST(OutcomeGameTest, AnArenaBattleWonPaysTheMissionAndTheCityCreditsTheSpoilsOn
     EXPECT_EQ(PersistentStore::GetInt("stone"), 3);
     EXPECT_EQ(PersistentStore::GetInt("gold"), 55);
 }
+
+// Restart and exit through the pause panel after a victory: the spoils are set
+// again, never added up, and arrive once; leaving without OK pays no mission gold.
+TEST(OutcomeGameTest, RestartAndExitThroughThePausePanelCreditTheVictoryOnce) {
+    auto h = Harness(true);
+    PlayedStore();
+    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
+        PersistentStore::SetInt(k, 1);
+    PersistentStore::SetString("cityxml", "heliopolis");
+    PersistentStore::SetString("nameTargetGO", "goMission0Target1");
+    PersistentStore::SetString("arena_scene", "arena_scene1v1");
+    PersistentStore::SetInt("adtimes", 2);
+    PersistentStore::SetString("adTime", engine::DateTime::Now().AddHours(3).ToString());
+    for (const char* button : {"btnRestart", "btnExit"}) {
+        SCOPED_TRACE(button);
+        Enter(*h, "4_ArenaScene");
+        h->Find("goEnemy1")->GetComponent<HealthBar1>()->health = 0;
+        h->Step(2);
+        ASSERT_TRUE(CanvasOn(*h, "CanvasMissionResult"));
+        ASSERT_TRUE(h->Click(kBtnStop));
+        ASSERT_TRUE(h->Click(std::string(kPause) + "/pPause/" + button));
+        h->Step(2);
+        EXPECT_EQ(PersistentStore::GetInt("add_silver"), std::string(button) == "btnExit" ? 0 : 200);
+    }
+    ASSERT_EQ(h->SceneName(), "2_SceneCity");
+    h->Step(3);
+    EXPECT_TRUE(CanvasOn(*h, "CanvasWinBattle"));
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 200);
+    EXPECT_EQ(PersistentStore::GetInt("stone"), 1);
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 0);
+}
