@@ -4,10 +4,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-REGISTER_COMPONENT(CanvasWinBattle);
-REGISTER_COMPONENT(CanvasLooseBattle);
-REGISTER_COMPONENT(CanvasNextLevel);
-
 void CityNoticePanel::Start() {
     std::string root = panelName_;
     panel = engine::GameObject::Find(root);

@@ -27,21 +27,3 @@ private:
     const char* textName_;  // nullptr: the panel sets no text
     LocalizedTable loc;
 };
-
-// Close button of the victory panel.
-class CanvasWinBattle : public CityNoticePanel {
-public:
-    CanvasWinBattle() : CityNoticePanel("CanvasWinBattle", nullptr) {}
-};
-
-// Text "LostBattle" and close button of the defeat panel.
-class CanvasLooseBattle : public CityNoticePanel {
-public:
-    CanvasLooseBattle() : CityNoticePanel("CanvasLooseBattle", "LostBattle") {}
-};
-
-// Text "NextLevel" and close button of the next-level panel (the city menu opens it).
-class CanvasNextLevel : public CityNoticePanel {
-public:
-    CanvasNextLevel() : CityNoticePanel("CanvasNextLevel", "NextLevel") {}
-};

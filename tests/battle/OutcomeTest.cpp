@@ -348,3 +348,17 @@ TEST(OutcomeTest, AKillAnywhereBetweenTheLastShotAndTheCityPaysTheVictoryOnce) {
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(OutcomeTest, ALevelReachedInTheCityShowsTheNextLevelPanelUntilClosed) {
+    GameHarness h(Fixture());
+    PlayedStore();
+    PersistentStore::SetInt("score", 480);
+    PersistentStore::SetInt("add_score", 40);
+    h.LoadScene("2_SceneCity");
+    h.Step(3);
+    EXPECT_EQ(PersistentStore::GetInt("level"), 1);
+    ASSERT_TRUE(CanvasOn(h, "CanvasNextLevel"));
+    EXPECT_EQ(h.Text("CanvasNextLevel/Panel/Panel/Text"), "You have reached a new level! New cities and missions await you.");
+    ASSERT_TRUE(h.Click("CanvasNextLevel/Panel/Panel/btnClose"));
+    EXPECT_FALSE(CanvasOn(h, "CanvasNextLevel"));
+}
