@@ -237,3 +237,20 @@ TEST(EnemyShipTest, OutsideTheFieldAnEnemyTurnsBackTowardsTheMiddle) {
     EXPECT_GT(p.z, 3.0f);
     EXPECT_NEAR(engine::Vec3::Magnitude(duel->GetComponent<engine::Rigidbody>()->velocity()), 5.0f, 0.1f);
 }
+
+TEST(EnemyShipTest, LookupsReadTheLayoutAndKeepTheirLastResultWithoutAMatch) {
+    auto h = Harness();
+    battletest::PlayedStore();
+    PersistentStore::SetString("battle_scene", "test_dir0");
+    Enter(*h, "3_BattleScene");
+    auto* shoot = h->Find("goStill/ShotButton1")->GetComponent<EnemyShoot>();
+    EXPECT_EQ(shoot->GetPrefabNameEnemy("goStill"), "goEgyptHeavyBoat1");
+    EXPECT_EQ(shoot->GetWeaponID("goStill"), "1");
+    EXPECT_EQ(shoot->s_weap_board, "4");
+    EXPECT_EQ(shoot->GetWeaponIDBoard("goStill"), "4");
+    EXPECT_EQ(shoot->GetPrefabNameEnemy("goNobody"), "goEgyptHeavyBoat1");
+    EXPECT_EQ(shoot->GetWeaponID("goNobody"), "1");
+    EXPECT_EQ(shoot->GetWeaponIDBoard("goNobody"), "4");
+    EXPECT_EQ(shoot->FindClosestPlayer(0, 50), nullptr);  // the player holds the lane 84 units off
+    EXPECT_EQ(shoot->FindClosestPlayer(0, 100), h->Find("goPlayer"));
+}
