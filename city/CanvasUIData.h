@@ -35,7 +35,7 @@ public:
     void Update() override;
 
     // Looks up the status texts and the bar, then shows everything afresh.
-    void RefreshStatus();
+    void RefreshStatus() override;
     // Credits the pending silver and score and shows the four values.
     void GetPlayerUIData() override;
     void SetScoreBar() override;

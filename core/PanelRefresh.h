@@ -9,6 +9,11 @@ public:
     virtual ~StatusPanel() = default;
     virtual void GetPlayerUIData() = 0;
     virtual void SetScoreBar() = 0;
+    // The full refresh, after money changed elsewhere (a video paid out).
+    virtual void RefreshStatus() {
+        GetPlayerUIData();
+        SetScoreBar();
+    }
 };
 
 class FleetList {
@@ -23,7 +28,8 @@ public:
     virtual void RefreshGoods() = 0;
 };
 
-// Finds the panel interface on the object at path; nullptr when either is missing.
+// Finds the panel interface on the object at path; nullptr when either is
+// missing. A component switched off takes no requests.
 template <class T> T* FindPanel(const char* path);
 
 #include "engine/object/Component.h"
@@ -32,6 +38,6 @@ template <class T> T* FindPanel(const char* path) {
     engine::GameObject* go = engine::GameObject::Find(path);
     if (!go) return nullptr;
     for (auto& c : go->components())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled) return t;
     return nullptr;
 }

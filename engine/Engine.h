@@ -1,5 +1,6 @@
 #pragma once
 // Everything game code needs from the engine.
+#include "engine/ads/Advertisement.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

@@ -102,7 +102,7 @@ def scene(name, cfg):
                         {"type": "AudioListener"}, cfg["camera"]]},
         {"name": "Sun", "rotation": [35, 210, 0],
          "components": [{"type": "Light", "color": [1, 0.95, 0.85], "intensity": 1.1, "ambient": [0.32, 0.36, 0.42]}]},
-        {"name": "SystemManager", "components": [{"type": "SceneManager"}]},
+        {"name": "SystemManager", "components": [{"type": "SceneManager"}, {"type": "WinLoose"}]},
         # Arena and corsair ships carry radar marks; this camera shows them, on the dark sea of
         # the radar's dial, in the radar square (the lane battle's dial stays empty).
         {"name": "RadarCamera", "position": [0, 600, -28], "rotation": [90, 0, 0], "components": [
@@ -117,6 +117,9 @@ def scene(name, cfg):
     if cfg["sea"]:
         # The lane battle's sea is part of the scene; the other two make theirs when they set up.
         objects.insert(2, {"name": "Sea", "template": "Ocean/OceanArena"})
+    if name != "3_BattleScene":
+        # Arena and corsair victories end on the mission-result panel.
+        objects.append({"template": "Canvas/MissionResult/CanvasMissionResult"})
     return {"objects": objects}
 
 

@@ -47,7 +47,7 @@ TEST(BattleSetupTest, EmptyLayoutKeyUsesTheDefaultLayoutAndSlotZeroSailsTheLastE
     auto h = Harness();
     PlayedStore();
     PersistentStore::SetInt("prefab_id", 0);
-    Enter(*h, "3_BattleScene");
+    EnterWithoutOutcome(*h, "3_BattleScene");  // its player has no health record and sinks at once
     EXPECT_EQ(PersistentStore::GetString("battle_scene"), "scen_position3v2");
     ASSERT_TRUE(h->Find("goEnemy1"));
     // Slot 0 names no fleet ship: the player sails the template of the last enemy created.

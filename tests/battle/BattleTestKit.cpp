@@ -106,6 +106,13 @@ void Enter(engine::testing::GameHarness& h, const std::string& scene) {
     h.Step(3);
 }
 
+void EnterWithoutOutcome(engine::testing::GameHarness& h, const std::string& scene) {
+    h.LoadScene(scene);
+    if (engine::GameObject* manager = h.Find("SystemManager"))
+        if (engine::Component* outcome = manager->GetComponentByTypeName("WinLoose")) outcome->enabled = false;
+    h.Step(3);
+}
+
 int CountObjects(const std::string& namePrefix) {
     int n = 0;
     for (engine::GameObject* g : engine::SceneManager::GetActiveScene().AllObjectsInHierarchyOrder())

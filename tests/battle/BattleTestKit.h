@@ -27,6 +27,9 @@ std::unique_ptr<engine::testing::GameHarness> Harness(bool gameContent = false);
 
 // Loads the scene and lets the set-up and every ship start.
 void Enter(engine::testing::GameHarness& h, const std::string& scene);
+// The same with the outcome watcher switched off, for tests of what happens
+// after one side has no ship left (the battle would end there).
+void EnterWithoutOutcome(engine::testing::GameHarness& h, const std::string& scene);
 
 // Objects of the scene whose path starts with `prefix`.
 int CountObjects(const std::string& namePrefix);

@@ -167,7 +167,8 @@ TEST(DamageTest, SinkingShipDriftsByTheLayoutHeadingGoesDownAndIsRemovedAfterTwe
         battletest::PlayedStore();
         PersistentStore::SetString("battle_scene", c.layout);
         PersistentStore::SetString("arena_scene", c.layout);
-        Enter(*h, c.scene);
+        // The only enemy sinks; the wreck is watched, not the battle's end.
+        battletest::EnterWithoutOutcome(*h, c.scene);
         GameObject* ship = h->Find(c.ship);
         Health(*h, c.ship)->health = 0;
         h->Step();
@@ -200,7 +201,9 @@ TEST(DamageTest, EnemyMissingFromItsLayoutFailsItsStartAndSinksAtOnce) {
 
 TEST(DamageTest, ButtonsLetGoOfThePlayersShipOnceItHasSunk) {
     auto h = Harness();
-    Lane(*h, "test_dir0");
+    battletest::PlayedStore();
+    PersistentStore::SetString("battle_scene", "test_dir0");
+    battletest::EnterWithoutOutcome(*h, "3_BattleScene");  // the lost battle stays open
     auto listeners = [&](const char* path) { return h->Find(path)->GetComponent<engine::Button>()->onClick.GetListenerCount(); };
     const int shoot = listeners(battletest::kBtnShoot), left = listeners(battletest::kBtnLeft),
               cinema = listeners(battletest::kBtnCinema);

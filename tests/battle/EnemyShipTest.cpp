@@ -180,7 +180,8 @@ TEST(EnemyShipTest, LaneEnemiesFireAtTheSinkingPlayerUntilItIsGone) {
     auto h = Harness();
     battletest::PlayedStore();
     PersistentStore::SetString("battle_scene", "test_dir0");
-    Enter(*h, "3_BattleScene");
+    // The battle is lost here; what the enemies do next is watched, not its end.
+    battletest::EnterWithoutOutcome(*h, "3_BattleScene");
     GameObject* player = h->Find("goPlayer");
     auto* shoot = h->Find("goStill/ShotButton1")->GetComponent<EnemyShoot>();
     h->StepSeconds(1);
@@ -209,7 +210,8 @@ TEST(EnemyShipTest, ArenaEnemiesSailOnAfterThePlayersShipHasSunk) {
     auto h = Harness();
     battletest::PlayedStore();
     PersistentStore::SetString("arena_scene", "test_duel");
-    Enter(*h, "4_ArenaScene");
+    // The battle is lost here; what the enemies do next is watched, not its end.
+    battletest::EnterWithoutOutcome(*h, "4_ArenaScene");
     h->Find("goPlayer")->GetComponent<HealthBar1>()->health = 0;
     engine::LogCapture log;
     h->StepSeconds(13);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "battle/ShowPlayerDataUI.h"
 #include "city/CanvasUIData.h"
 #include "city/VictoryPanel.h"
 #include "core/PanelRefresh.h"
@@ -159,6 +160,8 @@ TEST(CityStatusTest, AWonBattleIsCreditedExactlyOnce) {
     PersistentStore::SetString("s_win3_name", "iron");
     PersistentStore::SetInt("s_win3_quantity", 3);
     h.LoadScene("2_SceneCity");
+    // The probe stands in for the panel's own filling.
+    h.Find("CanvasWinBattle")->GetComponent<ShowPlayerDataUI>()->enabled = false;
     auto* probe = h.Find("CanvasWinBattle")->AddComponent<VictoryProbe>();
 
     h.Step(10);
@@ -181,6 +184,8 @@ TEST(CityStatusTest, AFailingVictoryPanelDoesNotCreditTwice) {
     PersistentStore::SetInt("silver", 100);
     PersistentStore::SetInt("add_silver", 30);
     h.LoadScene("2_SceneCity");
+    // The probe stands in for the panel's own filling.
+    h.Find("CanvasWinBattle")->GetComponent<ShowPlayerDataUI>()->enabled = false;
     auto* probe = h.Find("CanvasWinBattle")->AddComponent<VictoryProbe>();
     probe->fail = true;
     engine::LogCapture log;

@@ -1,0 +1,40 @@
+#include "ads/VideoAllowance.h"
+
+#include <cstdio>
+
+#include "engine/platform/Platform.h"
+#include "engine/store/PersistentStore.h"
+
+using engine::PersistentStore;
+
+namespace VideoAllowance {
+
+std::string Counter(int adtimes) { return std::to_string(adtimes) + "/" + std::to_string(kVideos); }
+
+std::string Countdown(engine::TimeSpan diff) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", diff.Hours(), diff.Minutes(), diff.Seconds());
+    return buf;
+}
+
+bool WaitGoesOn(engine::TimeSpan diff) { return diff.Hours() > 0 || diff.Minutes() > 0 || diff.Seconds() > 0; }
+
+engine::DateTime End(const std::string& adTime) {
+    return engine::DateTime::Parse(adTime).value_or(engine::DateTime::FromFields(1, 1, 1, 0, 0, 0));
+}
+
+void StartWait() { PersistentStore::SetString("adTime", engine::DateTime::Now().AddHours(kWaitHours).ToString()); }
+
+void Reset() {
+    PersistentStore::Batch batch;
+    PersistentStore::SetString("adTime", "");
+    PersistentStore::SetInt("adtimes", 0);
+}
+
+bool Online() {
+    auto r = engine::Platform::internetReachability();
+    return r == engine::NetworkReachability::ReachableViaCarrierDataNetwork ||
+           r == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+}  // namespace VideoAllowance

@@ -1,0 +1,30 @@
+#pragma once
+// The rewarded-video allowance every offer shares: at most two videos, then a
+// four-hour wait, kept in "adtimes" (videos watched) and "adTime" (the wait's
+// end as DateTime text, "" when none runs).
+#include <string>
+
+#include "engine/platform/DateTime.h"
+
+namespace VideoAllowance {
+
+inline constexpr int kVideos = 2;
+inline constexpr double kWaitHours = 4.0;
+inline constexpr int kRewardGold = 2;
+
+// "0/2", "1/2", "2/2".
+std::string Counter(int adtimes);
+// "hh:mm:ss" of the span's clock parts (days are not shown).
+std::string Countdown(engine::TimeSpan diff);
+// True while any of the hours, minutes or seconds parts is above 0.
+bool WaitGoesOn(engine::TimeSpan diff);
+// The wait's end read back; an empty or unreadable text gives the earliest date.
+engine::DateTime End(const std::string& adTime);
+// "adTime" = now + 4 hours.
+void StartWait();
+// Two more videos: "adtimes" 0 and "adTime" "", in one transaction.
+void Reset();
+// The device reaches the internet (carrier data or local network).
+bool Online();
+
+}  // namespace VideoAllowance

@@ -1,0 +1,3 @@
+#include "battle/CanvasLooseBattle.h"
+
+REGISTER_COMPONENT(CanvasLooseBattle);

@@ -1,0 +1,3 @@
+#include "battle/CanvasNextLevel.h"
+
+REGISTER_COMPONENT(CanvasNextLevel);

@@ -1,0 +1,3 @@
+#include "battle/CanvasWinBattle.h"
+
+REGISTER_COMPONENT(CanvasWinBattle);

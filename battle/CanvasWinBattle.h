@@ -1,0 +1,8 @@
+#pragma once
+#include "battle/CityNoticePanel.h"
+
+// Close button of the victory panel "CanvasWinBattle".
+class CanvasWinBattle : public CityNoticePanel {
+public:
+    CanvasWinBattle() : CityNoticePanel("CanvasWinBattle", nullptr) {}
+};

@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "core/LocalizedTable.h"
+#include "engine/Engine.h"
+
+// The outcome watcher of each battle scene: when no enemy is afloat it writes
+// the victory's silver, score and loot and marks the beaten ship "dead"; when
+// the player's ship is gone it sends the player back to the city with "lost".
+// A lane battle returns to the city on either outcome; arena and corsair
+// victories open the mission-result panel and may offer a video.
+class WinLoose : public engine::Component {
+public:
+    engine::GameObject* player = nullptr;
+    engine::GameObject* enemy = nullptr;
+    std::string s_enemy, s_target_name, s_corsair_name;
+    std::string s_langfile;
+    std::string s1, s2;
+    bool bads1 = false, bads2 = false;
+    std::string currScene;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    const std::string& LocalizeText(const std::string& s);
+    static std::string GetMissionGold(const std::string& target);
+    std::string GetMissionResult(const std::string& target);
+
+private:
+    void Victory();
+    void Defeat();
+    void CollectLoot(const std::string& enemyFile);
+    void CollectCorsairLoot();
+    void OfferVideo();
+    LocalizedTable loc;
+    bool b_won = false, b_lost = false;
+    bool b_seenEnemy = false, b_seenPlayer = false;
+};

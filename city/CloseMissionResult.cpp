@@ -1,0 +1,25 @@
+#include "city/CloseMissionResult.h"
+
+#include "city/PanelSwitch.h"
+#include "engine/ui/Button.h"
+
+REGISTER_COMPONENT(CloseMissionResult);
+
+namespace {
+constexpr const char* kClose = "CanvasMissionResult/Panel/Panel/btnClose";
+}
+
+void CloseMissionResult::Start() {
+    engine::GameObject* go = engine::GameObject::Find(kClose);
+    auto* btn = go ? go->GetComponent<engine::Button>() : nullptr;
+    if (!btn) {
+        engine::Log::Error(std::string("CloseMissionResult: close button \"") + kClose + "\" is missing");
+        return;
+    }
+    btn->onClick.AddListener([this] { Close(); });
+}
+
+void CloseMissionResult::Close() {
+    PanelSwitch::Show("CanvasMissionResult", false);
+    engine::SceneManager::LoadScene("2_SceneCity");
+}
