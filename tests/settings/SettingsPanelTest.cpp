@@ -6,6 +6,7 @@
 #include "city/PanelSwitch.h"
 #include "core/BuildSettings.h"
 #include "engine/core/Log.h"
+#include "engine/platform/DateTime.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -70,7 +71,9 @@ TEST(SettingsPanelTest, ResetKeepsOnlyTheVideoAllowanceAndWritesTheStartValues) 
         PersistentStore::SetString("prefab2", "goEgyptTriera1");
         PersistentStore::SetString("goHeliopolisEnemy1", "dead");
         PersistentStore::SetInt("adtimes", 2);
-        if (*mute) PersistentStore::SetString("adTime", "2026-12-24 01:00:00");  // else never set
+        // A wait still running: the money panel on the map keeps the allowance as it is.
+        const std::string wait = engine::DateTime::Now().AddHours(3).ToString();
+        PersistentStore::SetString("adTime", wait);
         PersistentStore::SetFloat("audioVolume", 0.8f);
         PersistentStore::SetFloat("1MainCameraPosX", -5.0f);
         if (*mute) PersistentStore::SetString("audioMute", mute);
@@ -80,7 +83,7 @@ TEST(SettingsPanelTest, ResetKeepsOnlyTheVideoAllowanceAndWritesTheStartValues) 
         ASSERT_TRUE(h.Click(P(kPanel, "btnReset")));
 
         // A muted player's "audioMute" goes; an empty one is stored from the toggle again.
-        EXPECT_EQ(Entries(), std::string(*mute ? "adTime|string|2026-12-24 01:00:00\n" : "") + "adtimes|int|2\n" +
+        EXPECT_EQ(Entries(), "adTime|string|" + wait + "\nadtimes|int|2\n" +
                                  (*mute ? "" : "audioMute|string|false\n") +
                                  "audioVolume|float|0.5\ngold|int|0\nlangfile|string|english\n"
                                  "language|string|English\nlevel|int|0\nprefab1|string|goEgyptBoat1\n"
