@@ -22,6 +22,8 @@ nlohmann::json SceneDump::Build() {
             o["active"] = g->activeInHierarchy();
             Vector3 p = g->transform->position();
             o["position"] = {p.x, p.y, p.z};
+            Vector3 r = g->transform->eulerAngles();
+            o["rotation"] = {r.x, r.y, r.z};
             nlohmann::json comps = nlohmann::json::array();
             for (auto& c : g->components()) {
                 comps.push_back({{"type", c->TypeName()}, {"enabled", c->enabled}});

@@ -77,7 +77,7 @@ void ScriptRunner::Load(const std::string& text, const std::string& name) {
         while (ls >> a) c.args.push_back(a);
         static const std::vector<std::pair<std::string, size_t>> arity = {
             {"wait", 1}, {"tap", 2}, {"tap-object", 1}, {"click", 1}, {"drag", 5},
-            {"key", 1}, {"screenshot", 1}, {"dump", 1}};
+            {"key", 1}, {"hold", 2}, {"hold-key", 2}, {"screenshot", 1}, {"dump", 1}};
         bool ok = false;
         for (auto& [verb, count] : arity)
             if (verb == c.verb) ok = c.args.size() == count;
@@ -101,9 +101,19 @@ bool ScriptRunner::LoadFile(const std::string& path) {
     return true;
 }
 
-bool ScriptRunner::Finished() const { return next_ >= commands_.size() && !drag_ && waitFrames_ == 0; }
+bool ScriptRunner::Finished() const {
+    return next_ >= commands_.size() && !drag_ && !hold_ && waitFrames_ == 0;
+}
 
 void ScriptRunner::BeforeFrame() {
+    if (hold_) {
+        // The press was seen in the first frame; the release comes after N frames down.
+        if (--hold_->framesLeft > 0) return;
+        if (hold_->key.empty()) Input::QueuePointerUp(0, hold_->point);
+        else Input::QueueKey(hold_->key, false);
+        hold_.reset();
+        return;
+    }
     if (drag_) {
         Drag& d = *drag_;
         ++d.done;
@@ -152,6 +162,22 @@ void ScriptRunner::BeforeFrame() {
         } else if (c.verb == "key") {
             Input::QueueKey(c.args[0], true);
             Input::QueueKey(c.args[0], false);
+            return;
+        } else if (c.verb == "hold" || c.verb == "hold-key") {
+            float n = 0;
+            if (!ParseFloat(c.args[1], n) || n < 1) { Log::Error(where + ": bad frame count"); continue; }
+            Hold h{{}, {}, static_cast<int>(n)};
+            if (c.verb == "hold") {
+                GameObject* go = GameObject::Find(c.args[0]);
+                auto p = ScreenPointOf(go);
+                if (!go || !p) { Log::Error(where + ": cannot locate \"" + c.args[0] + "\" on screen"); continue; }
+                h.point = *p;
+                Input::QueuePointerDown(0, h.point);
+            } else {
+                h.key = c.args[0];
+                Input::QueueKey(h.key, true);
+            }
+            hold_ = h;
             return;
         } else if (c.verb == "screenshot") {
             if (!screenshotHook) Log::Warning(where + ": screenshot needs a window; skipped");

@@ -1,7 +1,10 @@
 #pragma once
 // Scripted play: one command a line.
 //   wait N | tap X Y | tap-object NAME | click PATH | drag X1 Y1 X2 Y2 FRAMES
-//   key NAME | screenshot FILE | dump FILE | # comment
+//   key NAME | hold PATH FRAMES | hold-key NAME FRAMES | screenshot FILE | dump FILE | # comment
+// `hold` presses the UI object at PATH (its rectangle's centre) and keeps the
+// pointer down for FRAMES frames before releasing; `hold-key` does the same
+// with a key. The script waits for the release before its next command.
 // Tap and drag positions are pixels with the origin at the top left.
 #include <functional>
 #include <optional>
@@ -40,6 +43,13 @@ private:
         int frames, done;
     };
     std::optional<Drag> drag_;
+    // A press held down: a key name, or a pointer at `point` when key is empty.
+    struct Hold {
+        std::string key;
+        Vector2 point;
+        int framesLeft;
+    };
+    std::optional<Hold> hold_;
     std::string name_;
 };
 

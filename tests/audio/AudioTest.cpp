@@ -1,4 +1,5 @@
 #include <SDL_mixer.h>
+#include <SDL_timer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -281,6 +282,9 @@ TEST_F(AudioTest, TheMixerChannelsFollowTheSources) {
         rt.StepFrame(1 / 60.0f);
         EXPECT_EQ(channels(), std::vector<std::string>{"0"});
         music->mute = false;
+        // SDL_mixer marks a paused channel with the tick count of the pause; at
+        // tick 0 (a fast start) the mark reads as "not paused".
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
         AudioListener::pause = true;
         music->PlayOneShot(AudioClip::Load("sound/Blip"), 0.5f);
         rt.StepFrame(1 / 60.0f);

@@ -1,0 +1,32 @@
+#include "battle/ButtonRightMoveClick.h"
+
+REGISTER_COMPONENT(ButtonRightMoveClick);
+
+namespace {
+bool FreeSailing(const std::string& scene) { return scene == "4_ArenaScene" || scene == "5_CorsairScene"; }
+}  // namespace
+
+void ButtonRightMoveClick::Deserialize(const engine::Settings& s) { s.Read("speedRot1", speedRot1); }
+
+void ButtonRightMoveClick::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
+
+void ButtonRightMoveClick::Start() {
+    if (auto* b = GetComponent<engine::Button>()) {
+        b->onPointerDown.AddListener([this] { OnPointerDown(); });
+        b->onPointerUp.AddListener([this] { OnPointerUp(); });
+    }
+}
+
+void ButtonRightMoveClick::OnPointerDown() {
+    if (FreeSailing(currScene)) mouseDownRight = true;
+}
+
+void ButtonRightMoveClick::FixedUpdate() {
+    // Looked up every step: a sunk ship is gone, and a kept pointer would outlive it.
+    Player = engine::GameObject::Find("goPlayer");
+    if (!Player || !FreeSailing(currScene)) return;
+    engine::Vector3 p = Player->transform->position();
+    X = engine::Mathf::Clamp(p.x, X1, X2);
+    Z = engine::Mathf::Clamp(p.z, Z1, Z2);
+    if (p.x == X && p.z == Z && mouseDownRight) Player->transform->Rotate({0, speedRot1, 0});
+}

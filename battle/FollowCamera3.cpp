@@ -1,0 +1,3 @@
+#include "battle/FollowCamera3.h"
+
+REGISTER_COMPONENT(FollowCamera3);

@@ -1,0 +1,3 @@
+#include "battle/FollowCamera3D.h"
+
+REGISTER_COMPONENT(FollowCamera3D);

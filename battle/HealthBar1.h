@@ -1,0 +1,39 @@
+#pragma once
+// The health of a ship. When the ship starts it reads its health from the ship
+// table and switches the ship's movement and weapon components on or off by
+// the ship's role (tag "Player" or "Enemy"), shows the player's aiming planes
+// and cinema camera or hides the enemy's, and prepares the enemy's health bar.
+#include <cstdint>
+#include <string>
+
+#include "engine/Engine.h"
+
+class HealthBar1 : public engine::Component {
+public:
+    static constexpr const char* kShipTable = "XML_Store/XML_ship/health_ship";
+
+    int32_t health = 0;
+    int32_t healthMax = 0;
+    float healthBarLength = 1.0f;
+    engine::GameObject* sprHealthBar = nullptr;
+    engine::GameObject* sprBgHealthBar = nullptr;
+    std::string s_health, s_prefab_ship, s_sphere1, s_damage1, s_battle, s_battle_arena, dirscene;
+    float dir = 0.0f;
+    float timedown = 12.0f;
+    int32_t i_id1 = 0;
+    std::string currScene;
+
+    void Awake() override;
+    void Start() override;
+
+    std::string GetHealthPlayer();
+    std::string GetPrefabNameEnemy(const std::string& nameGO);
+    std::string GetHealthEnemy(const std::string& nameGO);
+
+private:
+    std::string healthKey_;     // the player's lookup key, kept between lookups
+    std::string enemyPrefab_;   // GetPrefabNameEnemy's previous result
+    void SwitchComponent(engine::GameObject* go, const char* type, bool on);
+    void SetChildActive(const char* path, bool on);
+    void MirrorRedBar();
+};

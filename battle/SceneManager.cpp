@@ -1,0 +1,226 @@
+#include "battle/SceneManager.h"
+
+REGISTER_COMPONENT(SceneManager);
+
+using engine::ElementScan;
+using engine::GameObject;
+using engine::PersistentStore;
+
+void SceneManager::Awake() {
+    currScene = engine::SceneManager::ActiveSceneName();
+    if (currScene == "5_CorsairScene" || currScene == "4_ArenaScene")
+        goWater = engine::Instantiate("Ocean/OceanArena", engine::Vec3::Zero(), transform()->rotation());
+    if (currScene == "3_BattleScene") {
+        s_battle = PersistentStore::GetString("battle_scene");
+        if (s_battle.empty()) {
+            s_battle = "scen_position3v2";
+            PersistentStore::SetString("battle_scene", s_battle);
+        }
+    }
+    if (currScene == "4_ArenaScene") {
+        s_battle_arena = PersistentStore::GetString("arena_scene");
+        if (s_battle_arena.empty()) {
+            s_battle_arena = "arena_scene1v1";
+            PersistentStore::SetString("arena_scene", s_battle_arena);
+        }
+    }
+}
+
+void SceneManager::Start() {
+    ClearSceneEnemy();
+    ClearScenePlayer();
+    LoadPlayerEnemy();
+    CanvasUI();
+    LoadSkybox();
+}
+
+void SceneManager::Update() {
+    if (!t_health_ship) return;
+    int32_t health = PersistentStore::GetInt("player_ship_health");
+    if (health > 0) t_health_ship->SetText(std::to_string(health));
+}
+
+void SceneManager::ClearSceneEnemy() {
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("Enemy")) engine::Destroy(go);
+}
+
+void SceneManager::ClearScenePlayer() {
+    for (GameObject* go : GameObject::FindGameObjectsWithTag("Player")) engine::Destroy(go);
+}
+
+GameObject* SceneManager::CreateShip(const std::string& prefab, const std::string& name, const std::string& tag) {
+    s_prefab = prefab;
+    GO = engine::Instantiate(kShipTemplates + prefab);
+    if (!GO) throw engine::DataError("battle set-up: no ship template \"" + prefab + "\" for " + name);
+    GO->name = name;
+    GO->tag = tag;
+    // The sea's collider is there for projectiles; a hull resting in it would only grind.
+    for (GameObject* water : GameObject::FindGameObjectsWithTag("Water"))
+        for (engine::Collider* sea : water->GetComponents<engine::Collider>())
+            for (engine::Collider* hull : GO->GetComponentsInChildren<engine::Collider>(true))
+                if (!hull->isTrigger) engine::Physics::IgnoreCollision(sea, hull);
+    return GO;
+}
+
+void SceneManager::MakeDynamic(GameObject* ship) {
+    if (auto* body = ship->GetComponent<engine::Rigidbody>()) body->isKinematic = false;
+}
+
+void SceneManager::AddMarker(GameObject* ship, const char* markerName) {
+    cv = engine::Instantiate(std::string("Canvas/MinimapRadar/Prefabs/") + markerName);
+    if (!cv) return;
+    cv->name = markerName;
+    cv->transform->SetPosition(ship->transform->position());
+    cv->transform->SetParent(ship->transform, true);
+}
+
+void SceneManager::LoadPlayerEnemy() {
+    if (currScene == "3_BattleScene") {
+        s_battle = PersistentStore::GetString("battle_scene");
+        const std::string layout = kBattleLayouts + s_battle;
+        {
+            ElementScan scan(layout);
+            while (scan.Next()) {
+                if (scan.IsEnd() || scan.Name() != "rotation") continue;
+                s_rotY = scan.Attr("rotY").value_or("");
+                PersistentStore::SetString("dirscene", s_rotY);
+            }
+        }
+        ElementScan scan(layout);
+        while (scan.Next()) {
+            if (scan.IsEnd() || scan.Name() != "enemy") continue;
+            s_name1 = scan.Attr("name").value_or("");
+            std::string prefab = scan.Attr("prefab").value_or("");
+            auto yaw = ElementScan::ParseInt(s_rotY);
+            if (!yaw) throw engine::DataError(layout + ": rotation rotY \"" + s_rotY + "\" is not an integer");
+            GameObject* ship = CreateShip(prefab, s_name1, "Enemy");
+            ship->transform->SetRotation(engine::Quat::Euler(0, static_cast<float>(*yaw + 90), 0));
+        }
+        i_prefab_id = PersistentStore::GetInt("prefab_id");
+        s_prefab = GetPlayerPrefab(i_prefab_id);
+        s_rotY = PersistentStore::GetString("dirscene");
+        auto yaw = ElementScan::ParseInt(s_rotY);
+        if (!yaw) throw engine::DataError(layout + ": rotation rotY \"" + s_rotY + "\" is not an integer");
+        GameObject* player = CreateShip(s_prefab, "goPlayer", "Player");
+        player->transform->SetRotation(engine::Quat::Euler(0, static_cast<float>(*yaw + 90), 0));
+        PersistentStore::SetString("player_prefab", s_prefab);
+        SetPlayerWeap_id();
+    } else if (currScene == "4_ArenaScene") {
+        s_battle_arena = PersistentStore::GetString("arena_scene");
+        ElementScan scan(kArenaLayouts + s_battle_arena);
+        while (scan.Next()) {
+            if (scan.IsEnd() || scan.Name() != "enemy") continue;
+            s_name1 = scan.Attr("name").value_or("");
+            GameObject* ship = CreateShip(scan.Attr("prefab").value_or(""), s_name1, "Enemy");
+            MakeDynamic(ship);
+            AddMarker(ship, "minimap_enemy");
+        }
+        i_prefab_id = PersistentStore::GetInt("prefab_id");
+        s_prefab = GetPlayerPrefab(i_prefab_id);
+        GameObject* player = CreateShip(s_prefab, "goPlayer", "Player");
+        MakeDynamic(player);
+        AddMarker(player, "minimap_player");
+        PersistentStore::SetString("player_prefab", s_prefab);
+        SetPlayerWeap_id();
+        PersistentStore::SetFloat("speed_player", ShipSpeed(PersistentStore::GetString("player_prefab")));
+    } else if (currScene == "5_CorsairScene") {
+        i_prefab_id = PersistentStore::GetInt("prefab_id");
+        s_prefab = GetPlayerPrefab(i_prefab_id);
+        player_prefab_id = GetPlayerPrefabID(s_prefab);
+        LoadEnemyCorsair();
+        s_prefab = GetPlayerPrefab(i_prefab_id);
+        GameObject* player = CreateShip(s_prefab, "goPlayer", "Player");
+        MakeDynamic(player);
+        AddMarker(player, "minimap_player");
+        PersistentStore::SetString("player_prefab", s_prefab);
+        SetPlayerWeap_id();
+        PersistentStore::SetFloat("speed_player", ShipSpeed(PersistentStore::GetString("player_prefab")));
+    }
+}
+
+void SceneManager::LoadEnemyCorsair() {
+    i_level = PersistentStore::GetInt("level");
+    if (i_level >= 0 && i_level <= 9) enemy_quantity = 1;
+    else if (i_level >= 10 && i_level <= 99999) enemy_quantity = engine::Random::Range(2, 4);
+    else enemy_quantity = 0;
+    for (int n = 1; n <= enemy_quantity; ++n) {
+        s_name1 = "goEnemy" + std::to_string(n);
+        const int p = player_prefab_id;
+        if (p >= 0 && p <= 2) enemy_prefab_id = engine::Random::Range(0, 3);
+        else if (p >= 3 && p <= 6) enemy_prefab_id = 11;
+        else if (p == 9 || p == 10) enemy_prefab_id = engine::Random::Range(0, 11);
+        else if (p >= 11 && p <= 13) enemy_prefab_id = engine::Random::Range(0, 13);
+        // 7, 8 and any other id keep the previous enemy's ship.
+        s_prefab = GetEnemyPrefab(enemy_prefab_id);
+        PersistentStore::SetInt(s_name1 + "ep", enemy_prefab_id);
+        GameObject* ship = CreateShip(s_prefab, s_name1, "Enemy");
+        MakeDynamic(ship);
+        AddMarker(ship, "minimap_enemy");
+    }
+}
+
+void SceneManager::SetPlayerWeap_id() {
+    const std::string prefab = PersistentStore::GetString("player_prefab");
+    ElementScan scan(kShipTable);
+    while (scan.Next()) {
+        if (scan.IsEnd() || scan.Name() != "ship" || scan.Attr("prefab") != prefab) continue;
+        s_weap_id = scan.Attr("weap_id").value_or("");
+        PersistentStore::SetString("id_weap", s_weap_id);
+        int32_t board = scan.Int("weap_board");
+        if (board <= 10) {
+            s_weap_board = scan.Attr("weap_board").value_or("");
+            PersistentStore::SetString("board_weap", s_weap_board);
+        }
+    }
+}
+
+void SceneManager::CanvasUI() {
+    GameObject* go = GameObject::Find(kHealthText);
+    t_health_ship = go ? go->GetComponent<engine::Text>() : nullptr;
+    if (!t_health_ship) {
+        engine::Log::Error("battle set-up: no health text at \"" + std::string(kHealthText) + "\"");
+        return;
+    }
+    i_prefab_id = PersistentStore::GetInt("prefab_id");
+    s_prefab = GetPlayerPrefab(i_prefab_id);
+    if (auto health = ElementScan::LastMatch(kShipTable, "ship", "prefab", s_prefab, "health")) {
+        s_health = *health;
+        t_health_ship->SetText(s_health);
+    }
+}
+
+void SceneManager::LoadSkybox() {
+    const std::string gomap = PersistentStore::GetString("gomap");
+    if (auto material = ElementScan::LastMatch(kSkyList, "skybox", "gomap", gomap, "material")) s_material = *material;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    const std::string path = "BattleScene/Skybox/Materials/" + s_material;
+    // A missing material leaves the sky without one (the camera's clear colour shows).
+    cam->skyMaterial = !s_material.empty() && engine::Resources::Find(path, ".mat.json") ? path : "";
+}
+
+std::string SceneManager::GetPlayerPrefab(int32_t slot) {
+    if (slot == 1) return PersistentStore::GetString("prefab1");
+    if (slot == 2) return PersistentStore::GetString("prefab2");
+    if (slot == 3) return PersistentStore::GetString("prefab3");
+    return s_prefab;
+}
+
+int32_t SceneManager::GetPlayerPrefabID(const std::string& prefab) {
+    ElementScan scan(kShipTable);
+    while (scan.Next())
+        if (!scan.IsEnd() && scan.Name() == "ship" && scan.Attr("prefab") == prefab) player_prefab_id = scan.Int("id");
+    return player_prefab_id;
+}
+
+std::string SceneManager::GetEnemyPrefab(int32_t id) {
+    if (auto prefab = ElementScan::LastMatch(kShipTable, "ship", "id", std::to_string(id), "prefab")) s_prefab = *prefab;
+    return s_prefab;
+}
+
+float SceneManager::ShipSpeed(const std::string& prefab) {
+    ElementScan scan(kShipTable);
+    while (scan.Next())
+        if (!scan.IsEnd() && scan.Name() == "ship" && scan.Attr("prefab") == prefab) f_speed = scan.Float("speed");
+    return f_speed;
+}

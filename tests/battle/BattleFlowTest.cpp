@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "tests/battle/BattleTestKit.h"
+
+using engine::PersistentStore;
+using namespace battletest;
+
+TEST(BattleFlowTest, EachBattleLoadsFromItsTouchOnTheCitysWaters) {
+    struct Case {
+        const char* touched;
+        const char* scene;
+        const char* enemy;
+    };
+    const Case cases[] = {
+        {"goHeliopolisEnemy1", "3_BattleScene", "goEnemy1"},
+        {"goMission0Target1", "4_ArenaScene", "goEnemy1"},
+        {"goHeliopolisCorsair1", "5_CorsairScene", "goEnemy1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.touched);
+        auto h = Harness(true);
+        PlayedStore();
+        for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
+            PersistentStore::SetInt(k, 1);
+        PersistentStore::SetString("cityxml", "heliopolis");
+        h->LoadScene("2_SceneCity");
+        h->Step(3);
+        // The corsair lies under the menu's top strip until the waters are dragged down a little.
+        h->Drag(640, 300, 640, 520, 30);
+        h->Step(30);
+        ASSERT_TRUE(h->TapObject(c.touched));
+        h->Step(3);
+        EXPECT_EQ(h->SceneName(), c.scene);
+        EXPECT_TRUE(h->Find(c.enemy));
+        ASSERT_TRUE(h->Find("goPlayer"));
+        EXPECT_EQ(h->Find("goPlayer")->tag, "Player");
+        EXPECT_TRUE(h->Find(kHealth));
+    }
+}

@@ -1,0 +1,195 @@
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "battle/PlayerShoot.h"
+#include "tests/battle/BattleTestKit.h"
+
+using engine::GameObject;
+using engine::PersistentStore;
+using namespace battletest;
+
+namespace {
+float Yaw(GameObject* go) { return go->transform->eulerAngles().y; }
+}  // namespace
+
+TEST(BattleSetupTest, LaneBattleCreatesTheLayoutsShipsTurnedToTheLaterHeading) {
+    auto h = Harness();
+    PlayedStore("goEgyptPentera1");
+    PersistentStore::SetString("battle_scene", "test_lane");
+    PersistentStore::SetString("board_weap", "9");
+    Enter(*h, "3_BattleScene");
+    GameObject* first = h->Find("goFirst");
+    GameObject* second = h->Find("goSecond");
+    GameObject* player = h->Find("goPlayer");
+    ASSERT_TRUE(first && second && player);
+    EXPECT_EQ(first->tag, "Enemy");
+    EXPECT_EQ(player->tag, "Player");
+    // The later "rotation" wins: rotY 90, every ship faces 180.
+    EXPECT_EQ(PersistentStore::GetString("dirscene"), "90");
+    for (GameObject* ship : {first, second, player}) EXPECT_NEAR(Yaw(ship), 180.0f, 0.01f) << ship->name;
+    EXPECT_EQ(PersistentStore::GetString("player_prefab"), "goEgyptPentera1");
+    EXPECT_EQ(PersistentStore::GetString("id_weap"), "2");
+    EXPECT_EQ(PersistentStore::GetString("board_weap"), "3");
+    EXPECT_EQ(h->Text(kHealth).value_or(""), "520");
+    // The enemies take their patrol from the layout; the player holds the lane centre.
+    EXPECT_NEAR(first->transform->position().x, -40.0f, 0.01f);
+    EXPECT_NEAR(player->transform->position().x, -11.0f, 0.01f);
+    // Roles: the player's ship steers and fires, the enemies do not.
+    EXPECT_TRUE(player->GetComponentByTypeName("PlayerMove")->enabled);
+    EXPECT_TRUE(player->transform->Find("ShotButton1")->gameObject->GetComponentByTypeName("PlayerShoot")->enabled);
+    EXPECT_FALSE(first->GetComponentByTypeName("PlayerMove")->enabled);
+    EXPECT_TRUE(first->transform->Find("ShotButton1")->gameObject->GetComponentByTypeName("EnemyShoot")->enabled);
+    EXPECT_FALSE(first->transform->Find("ShotButton1/goShoot1/CinemaCamera")->gameObject->activeSelf());
+}
+
+TEST(BattleSetupTest, EmptyLayoutKeyUsesTheDefaultLayoutAndSlotZeroSailsTheLastEnemy) {
+    auto h = Harness();
+    PlayedStore();
+    PersistentStore::SetInt("prefab_id", 0);
+    Enter(*h, "3_BattleScene");
+    EXPECT_EQ(PersistentStore::GetString("battle_scene"), "scen_position3v2");
+    ASSERT_TRUE(h->Find("goEnemy1"));
+    // Slot 0 names no fleet ship: the player sails the template of the last enemy created.
+    EXPECT_EQ(PersistentStore::GetString("player_prefab"),
+              engine::ElementScan::LastMatch("XML_Store/XML_enemy/BattleScene/scen_position3v2", "enemy", "name",
+                                             "goEnemy1", "prefab"));
+}
+
+TEST(BattleSetupTest, BrokenLayoutsStopTheSetUpWhereTheyBreak) {
+    struct Case {
+        const char* layout;
+        const char* prefab1;
+        std::vector<const char*> created, missing;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"test_missing", "goEgyptBoat1", {}, {"goPlayer"}, "test_missing"},
+        {"test_badrot", "goEgyptBoat1", {}, {"goFirst", "goPlayer"}, "rotY \"east\""},
+        {"test_noprefab", "goEgyptBoat1", {"goFirst"}, {"goThird", "goPlayer"}, "goNoSuchShip"},
+        {"test_lane", "", {"goFirst", "goSecond"}, {"goPlayer"}, "no ship template"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        auto h = Harness();
+        PlayedStore(c.prefab1);
+        PersistentStore::SetString("battle_scene", c.layout);
+        engine::LogCapture log;
+        Enter(*h, "3_BattleScene");
+        for (const char* name : c.created) EXPECT_TRUE(h->Find(name)) << name;
+        for (const char* name : c.missing) EXPECT_FALSE(h->Find(name)) << name;
+        EXPECT_TRUE(log.Contains(c.log)) << log.Joined();
+        // The health text and the sky come after the ships: neither is set.
+        EXPECT_EQ(h->Text(kHealth).value_or("?"), "");
+        EXPECT_EQ(engine::Camera::main()->skyMaterial, "Ocean/Materials/Sky");
+    }
+}
+
+TEST(BattleSetupTest, LaterShipRecordWinsAndAWideSideWeaponIdKeepsTheEarlierOne) {
+    auto h = Harness();
+    PlayedStore("goEgyptLightBoat1");
+    PersistentStore::SetString("battle_scene", "test_lane");
+    PersistentStore::SetString("board_weap", "4");
+    Enter(*h, "3_BattleScene");
+    EXPECT_EQ(PersistentStore::GetString("id_weap"), "2");
+    EXPECT_EQ(PersistentStore::GetString("board_weap"), "4");  // the later record's "11" is not stored
+    EXPECT_EQ(h->Text(kHealth).value_or(""), "77");
+    EXPECT_EQ(PersistentStore::GetInt("player_ship_health"), 77);
+}
+
+TEST(BattleSetupTest, ArenaShipsSailByPhysicsWithRadarMarkersAndTheRecordSpeed) {
+    auto h = Harness();
+    PlayedStore("goEgyptShallop1");
+    PersistentStore::SetString("arena_scene", "test_arena");
+    Enter(*h, "4_ArenaScene");
+    GameObject* enemy = h->Find("goFar");
+    GameObject* player = h->Find("goPlayer");
+    ASSERT_TRUE(enemy && player);
+    EXPECT_FALSE(enemy->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_FALSE(player->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_TRUE(enemy->transform->Find("minimap_enemy"));
+    EXPECT_TRUE(player->transform->Find("minimap_player"));
+    EXPECT_EQ(enemy->transform->Find("minimap_enemy")->gameObject->layer, "Minimap");
+    EXPECT_FLOAT_EQ(PersistentStore::GetFloat("speed_player"), 5.5f);
+    EXPECT_TRUE(h->Find("OceanArena(Clone)"));
+    EXPECT_EQ(engine::Camera::main()->skyMaterial, "BattleScene/Skybox/Materials/SkyNileMorning");
+}
+
+TEST(BattleSetupTest, ArenaWithoutAChoiceFightsTheFirstMission) {
+    auto h = Harness();
+    PlayedStore();
+    Enter(*h, "4_ArenaScene");
+    EXPECT_EQ(PersistentStore::GetString("arena_scene"), "arena_scene1v1");
+    EXPECT_TRUE(h->Find("goEnemy1"));
+}
+
+TEST(BattleSetupTest, CorsairDrawsFollowTheLevelAndThePlayersShip) {
+    struct Case {
+        int level;
+        const char* prefab;  // player's ship id in brackets
+        std::set<int> counts;
+        int minId, maxId;
+    };
+    const Case cases[] = {
+        {9, "goEgyptBoat1", {1}, 0, 2},            // id 0
+        {10, "goEgyptBoat1", {2, 3}, 0, 2},
+        {100000, "goEgyptBoat1", {0}, 0, 0},
+        {3, "goEgyptMyoparone2", {1}, 11, 11},      // id 5
+        {12, "goEgyptCataphract1", {2, 3}, 0, 0},   // id 7: the previous id, 0 at first
+        {12, "goEgyptTriera1", {2, 3}, 0, 10},      // id 9
+        {12, "goEgyptTetrera1", {2, 3}, 0, 12},     // id 12
+    };
+    for (const Case& c : cases) {
+        for (uint32_t seed = 1; seed <= 4; ++seed) {
+            SCOPED_TRACE(std::string(c.prefab) + " level " + std::to_string(c.level) + " seed " + std::to_string(seed));
+            engine::testing::HarnessOptions o;
+            o.contentRoot = ContentRoot();
+            o.seed = seed;
+            engine::testing::GameHarness h(o);
+            PlayedStore(c.prefab);
+            PersistentStore::SetInt("level", c.level);
+            Enter(h, "5_CorsairScene");
+            int n = static_cast<int>(engine::GameObject::FindGameObjectsWithTag("Enemy").size());
+            EXPECT_TRUE(c.counts.count(n)) << n << " enemies";
+            for (int i = 1; i <= n; ++i) {
+                const std::string name = "goEnemy" + std::to_string(i);
+                ASSERT_TRUE(h.Find(name)) << name;
+                int id = PersistentStore::GetInt(name + "ep");
+                EXPECT_GE(id, c.minId);
+                EXPECT_LE(id, c.maxId);
+            }
+            EXPECT_TRUE(h.Find("goPlayer"));
+        }
+    }
+}
+
+TEST(BattleSetupTest, HealthTextFollowsTheStoredHealthWhileAboveZero) {
+    auto h = Harness();
+    PlayedStore();
+    PersistentStore::SetString("battle_scene", "test_lane");
+    Enter(*h, "3_BattleScene");
+    EXPECT_EQ(h->Text(kHealth).value_or(""), "60");
+    PersistentStore::SetInt("player_ship_health", 35);
+    h->Step();
+    EXPECT_EQ(h->Text(kHealth).value_or(""), "35");
+    PersistentStore::SetInt("player_ship_health", -5);
+    h->Step();
+    EXPECT_EQ(h->Text(kHealth).value_or(""), "35");
+}
+
+TEST(BattleSetupTest, SkyComesFromTheCityOrStaysEmpty) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"goAlexandria", "BattleScene/Skybox/Materials/SkySea"},
+        {"goNineveh", "BattleScene/Skybox/Materials/SkyDusk"},
+        {"goNowhere", ""},
+    };
+    for (const auto& [city, sky] : cases) {
+        SCOPED_TRACE(city);
+        auto h = Harness();
+        PlayedStore();
+        PersistentStore::SetString("gomap", city);
+        PersistentStore::SetString("battle_scene", "test_lane");
+        Enter(*h, "3_BattleScene");
+        EXPECT_EQ(engine::Camera::main()->skyMaterial, sky);
+    }
+}
