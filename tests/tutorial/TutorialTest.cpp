@@ -98,8 +98,9 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
     std::ofstream(file) << text;
 }
 
-// The game's content with Heliopolis locked behind level 9 and a first mission
-// that names no target; removed again when the test program ends.
+// The game's content with Heliopolis locked behind level 9, a first mission
+// that names no target and a final-panel table "twice" with a repeated name;
+// removed again when the test program ends.
 const std::string& HardContent() {
     static const struct Root {
         fs::path path = fs::temp_directory_path() / ("galleys-tutorial-" + std::to_string(::getpid()));
@@ -109,6 +110,9 @@ const std::string& HardContent() {
             Replace(path / "XML_Store/XML_city/citylist.xml", "name=\"Heliopolis\" level=\"0\"",
                     "name=\"Heliopolis\" level=\"9\"");
             Replace(path / "XML_Store/XML_mission/missionlist.xml", "target=\"goMission0Target1\"", "target=\"\"");
+            std::ofstream(path / "XML_Store/XML_tutorial/Pirates8Final/twice.xml")
+                << "<?xml version=\"1.0\"?>\n<tutorials><tutorial name=\"MoveLeft\" text=\"first\" />"
+                   "<tutorial name=\"Shoot\" text=\"fire\" /><tutorial name=\"MoveLeft\" text=\"second\" /></tutorials>\n";
         }
         ~Root() { fs::remove_all(path); }
         std::string str = path.string();
@@ -334,6 +338,24 @@ TEST(TutorialFlowTest, CityStepsEndWithoutATargetAndShowAgainAtTheNextCityStart)
     h.LoadScene("2_SceneCity");
     h.Step(3);
     EXPECT_TRUE(Shown(h, kStep2));
+}
+
+TEST(TutorialContentTest, FinalTextsTakeTheLastMatchAndKeepTheLastResultOnNone) {
+    HarnessOptions options;
+    options.contentRoot = HardContent();
+    GameHarness h(options);
+    PlayedStore();
+    SetProgress({1, 1, 1, 1});
+    h.LoadScene("1_StrategicMap");
+    h.Step(2);
+    auto* tutorial = h.Find("SystemManager")->GetComponent<tutorialOpenCity>();
+    ASSERT_TRUE(tutorial);
+    tutorial->s_langfile = "twice";
+    EXPECT_EQ(tutorial->GetPirates8FinalText("MoveLeft"), "second");
+    EXPECT_EQ(tutorial->GetPirates8FinalText("MoveRight"), "second");
+    EXPECT_EQ(tutorial->GetPirates8FinalText("Shoot"), "fire");
+    tutorial->s_langfile = "nosuchlanguage";
+    EXPECT_THROW(tutorial->GetPirates8FinalText("Shoot"), engine::DataError);
 }
 
 // Every language of the language list has every step picture and the last panel's three texts.
