@@ -165,7 +165,6 @@ TEST(TutorialMapTest, FreshStoreHoldsTheMapUntilSkipWhichLeavesTheFirstView) {
     engine::Vector3 held = CameraAt();
     h.Drag(900, 400, 300, 200, 10);
     EXPECT_EQ(CameraAt(), held) << "the map must not move under the Begin panel";
-
     ASSERT_TRUE(h.Click(kBtnSkip));
     EXPECT_EQ(Progress(), (std::vector<int>{1, 1, 1, 1}));
     EXPECT_FLOAT_EQ(CameraAt().x, -12.0f);
@@ -199,6 +198,9 @@ TEST(TutorialMapTest, BeginGoesOverHeliopolisAndOpenCityEntersItWhateverTheLevel
     EXPECT_TRUE(Shown(h, kOpenCity));
     EXPECT_EQ(Progress(), (std::vector<int>{0, 1, 0, 0}));
     EXPECT_FALSE(PanelSwitch::MapDraggingOn());
+    h.Tap(640, 360);  // the city icon, now in the middle of the screen
+    EXPECT_EQ(h.SceneName(), "1_StrategicMap") << "a waiting step takes every touch";
+    EXPECT_FALSE(PanelSwitch::IsShown(h.Find("CanvasMessage"))) << "no level notice either";
 
     ASSERT_TRUE(h.Click(kBtnOpenCity));  // Heliopolis asks for level 9 here; the player has 0
     EXPECT_EQ(h.SceneName(), "2_SceneCity");
