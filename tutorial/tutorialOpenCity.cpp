@@ -68,7 +68,8 @@ void tutorialOpenCity::StartOnMap() {
     ipirates_tutorial0 = PersistentStore::GetInt("ipirates_tutorial0");
     if (ipirates_tutorial0 == 0) {
         PanelSwitch::SetMapDragging(false);
-        ShowPanel(CanvasBegin);
+        // Without a language the buttons have no pictures yet: the reloaded map shows the panel.
+        if (!s_langfile.empty()) ShowPanel(CanvasBegin);
         SetImage(CanvasPirates1OpenCity, false);
     }
 }
@@ -145,6 +146,8 @@ void tutorialOpenCity::ReloadWithLanguage() {
         [this] {
             if (PersistentStore::GetString("langfile").empty()) {
                 Log::Error("no language file could be chosen; the map is not reloaded");
+                // Still a way on: the first panel, its buttons without their pictures.
+                if (ipirates_tutorial0 == 0) ShowPanel(CanvasBegin);
                 return;
             }
             engine::SceneManager::LoadScene(currentScene);
