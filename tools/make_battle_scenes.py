@@ -87,7 +87,7 @@ SCENES = {
     "3_BattleScene": {"camera": {"type": "FollowCamera3", "distance": 46, "height": 11, "heightDamping": 2},
                       "start": [-11, 12, -57], "sea": True},
     "4_ArenaScene": {"camera": {"type": "FollowCamera4", "distance": 34, "height": 13, "rotationDamping": 2.5},
-                     "start": [10, 13, -54], "sea": False},
+                     "start": [10, 13, -54], "sea": False, "tutorial": True},
     "5_CorsairScene": {"camera": {"type": "FollowCamera4", "distance": 38, "height": 15, "rotationDamping": 2},
                        "start": [10, 15, -58], "sea": False},
 }
@@ -114,6 +114,10 @@ def scene(name, cfg):
         # The battle's music, chosen from the store by the scene's kind.
         {"name": "BackgroundMusic", "components": [{"type": "PlayAudio"}]},
     ]
+    if cfg.get("tutorial"):
+        # The arena is the tutorial's last stage (tools/make_tutorial_template.py writes its panels).
+        objects[2]["components"].append({"type": "tutorialOpenCity"})
+        objects.append({"template": "Tutorial/CanvasTutorial1"})
     if cfg["sea"]:
         # The lane battle's sea is part of the scene; the other two make theirs when they set up.
         objects.insert(2, {"name": "Sea", "template": "Ocean/OceanArena"})
