@@ -30,10 +30,8 @@ engine::GameObject* BackKey::TopmostPanel() const {
     engine::GameObject* top = nullptr;
     int topOrder = 0;
     for (engine::GameObject* go : rt->scene().AllObjectsInHierarchyOrder()) {
+        if (!PanelSwitch::IsShownPanel(go)) continue;
         auto* canvas = go->GetComponent<engine::Canvas>();
-        if (!canvas || !canvas->IsDrawn()) continue;
-        engine::Canvas* root = canvas->rootCanvas();
-        if (root && root->gameObject == gameObject) continue;  // the menu itself is no panel
         if (top && canvas->renderOrder() < topOrder) continue;
         top = go;
         topOrder = canvas->renderOrder();
@@ -43,6 +41,9 @@ engine::GameObject* BackKey::TopmostPanel() const {
 
 bool BackKey::Back() {
     if (engine::GameObject* panel = TopmostPanel()) {
+        // A tutorial step waits for its own button: the key leaves it be.
+        auto* root = panel->GetComponent<engine::Canvas>()->rootCanvas();
+        if (root && root->gameObject->name == PanelSwitch::kTutorial) return true;
         engine::Button* close = CloseButton(panel->transform);
         if (close && close->interactable) {
             close->Press();

@@ -49,14 +49,17 @@ void PanelSwitch::SetMapDragging(bool on) {
 bool PanelSwitch::AnyPanelShown() {
     engine::Runtime* rt = engine::Runtime::Current();
     if (!rt || !rt->HasScene()) return false;
-    for (engine::GameObject* go : rt->scene().AllObjectsInHierarchyOrder()) {
-        auto* canvas = go->GetComponent<engine::Canvas>();
-        if (!canvas || !canvas->IsDrawn()) continue;
-        engine::Canvas* root = canvas->rootCanvas();
-        if (root && root->gameObject->name == kMenu) continue;  // the menu overlay is always there
-        return true;
-    }
+    for (engine::GameObject* go : rt->scene().AllObjectsInHierarchyOrder())
+        if (IsShownPanel(go)) return true;
     return false;
+}
+
+bool PanelSwitch::IsShownPanel(const engine::GameObject* go) {
+    auto* canvas = go->GetComponent<engine::Canvas>();
+    if (!canvas || !canvas->IsDrawn()) return false;
+    if (go->name == kTutorial) return false;  // the tutorial's container; its steps are panels
+    engine::Canvas* root = canvas->rootCanvas();
+    return !(root && root->gameObject->name == kMenu);  // the menu overlay is always there
 }
 
 bool PanelSwitch::MapDraggingOn() {

@@ -22,7 +22,10 @@ public:
     // panel is shown any more.
     static void SetMapDragging(bool on);
     static bool MapDraggingOn();
-    // True while any canvas other than the city menu overlay is drawn.
+    // True while any panel is drawn: any canvas but the city menu overlay and
+    // the tutorial's container (whose step panels count).
     static bool AnyPanelShown();
+    static bool IsShownPanel(const engine::GameObject* go);
     static constexpr const char* kMenu = "CanvasUI";
+    static constexpr const char* kTutorial = "CanvasTutorial1";
 };

@@ -78,6 +78,13 @@ TEST(CityMenuSceneTest, OnAFreshStoreTheTutorialButtonLeavesTheMapDraggable) {
     h.LoadScene("1_StrategicMap");
     h.Step(10);  // the first start reloads the map once
     ASSERT_TRUE(h.Click(kButtons[7]));
+    // The tutorial's Begin panel holds the map until it is skipped.
+    EXPECT_FALSE(PanelSwitch::MapDraggingOn());
+    h.Key("Escape");  // a tutorial step waits for its own buttons
+    EXPECT_TRUE(PanelSwitch::IsShown(h.Find("CanvasTutorial1/CanvasBegin")));
+    ASSERT_TRUE(h.Click("CanvasTutorial1/CanvasBegin/imgCanvasBegin/btnSkipTutorial"));
+    h.Step(1);
+    EXPECT_TRUE(PanelSwitch::MapDraggingOn());
     const engine::Vector3 before = CameraAt(h);
     h.Drag(640, 400, 560, 330, 10);
     EXPECT_GT(engine::Vec3::Distance(before, CameraAt(h)), 0.5f);

@@ -207,7 +207,7 @@ TEST(TutorialMapTest, BeginGoesOverHeliopolisAndOpenCityEntersItWhateverTheLevel
     EXPECT_EQ(PersistentStore::GetInt("ipirates_tutorial0"), 1);
     EXPECT_EQ(PersistentStore::GetString("cityxml"), "heliopolis");
     EXPECT_EQ(PersistentStore::GetString("gomap"), "goHeliopolis");
-    EXPECT_EQ(PersistentStore::GetString("sound_city"), "nile");
+    EXPECT_EQ(PersistentStore::GetString("sound_city"), "heliopolis");
     EXPECT_FLOAT_EQ(PersistentStore::GetFloat("1MainCameraPosX"), city.x);
     EXPECT_FLOAT_EQ(PersistentStore::GetFloat("1MainCameraPosZ"), city.z);
 }

@@ -42,6 +42,8 @@ void EnterCity(GameHarness& h, const std::string& city) {
     PersistentStore::SetString("langfile", "english");
     PersistentStore::SetInt("level", 99);  // every mission target on the water
     PersistentStore::SetString("cityxml", city);
+    for (const char* key : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
+        PersistentStore::SetInt(key, 1);  // a player past the tutorial
     h.LoadScene("2_SceneCity");
     h.Step(2);
 }
