@@ -251,17 +251,23 @@ TEST_F(AudioTest, MissingBrokenAndUnsafeClipsAreLoggedOnceAndPlayNothing) {
     EXPECT_EQ(AudioSystem::OneShotCount(), 0);
 }
 
+// The real mixer on SDL's dummy sound driver (no sound card needed), over the
+// audio fixtures; both are put back when the scope ends.
+struct DummyMixer {
+    fs::path root = engine::Resources::ContentRoot();
+    DummyMixer() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        engine::Resources::SetContentRoot(GALLEYS_TEST_FIXTURES "/audio");
+    }
+    ~DummyMixer() {
+        engine::Resources::SetContentRoot(root);
+        unsetenv("SDL_AUDIODRIVER");
+    }
+};
+
 // The real mixer, on SDL's dummy sound driver (no sound card needed).
 TEST_F(AudioTest, TheMixerChannelsFollowTheSources) {
-    struct Restore {
-        fs::path root = engine::Resources::ContentRoot();
-        ~Restore() {
-            engine::Resources::SetContentRoot(root);
-            unsetenv("SDL_AUDIODRIVER");
-        }
-    } restore;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::Resources::SetContentRoot(GALLEYS_TEST_FIXTURES "/audio");
+    DummyMixer mixer;
     // Restart SDL's tick counter with the device, so that the pause below comes
     // as early as it can: the mixer used to drop a pause made at tick 0.
     SDL_Quit();
@@ -301,15 +307,7 @@ TEST_F(AudioTest, TheMixerChannelsFollowTheSources) {
 // A scene change gives back the samples no channel plays any more; a clip
 // played again is decoded again.
 TEST_F(AudioTest, ASceneChangeFreesTheSamplesOfTheOldScene) {
-    struct Restore {
-        fs::path root = engine::Resources::ContentRoot();
-        ~Restore() {
-            engine::Resources::SetContentRoot(root);
-            unsetenv("SDL_AUDIODRIVER");
-        }
-    } restore;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::Resources::SetContentRoot(GALLEYS_TEST_FIXTURES "/audio");
+    DummyMixer mixer;
     engine::Runtime rt(false);
     auto* audio = static_cast<AudioSystem*>(rt.AddService(std::make_unique<AudioSystem>(rt)));
     if (!audio->deviceOpen()) GTEST_SKIP() << "the dummy sound driver is not available";
