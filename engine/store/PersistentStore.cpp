@@ -338,13 +338,24 @@ OpenResult TryOpen(State& s, std::string& why, std::map<std::string, Value>* val
 
     // Only reads until the file is known to be a store, so a file that is
     // moved aside keeps the bytes it had.
-    {
+    // The full check, which also holds each index to its table: a write through
+    // a damaged index may land where later reads do not look.
+    auto integrity = [&](std::string& v) {
         Stmt check;
-        if (!check.Prepare(db, "PRAGMA quick_check")) return failLast();
-        rc = sqlite3_step(check.get());
-        if (rc != SQLITE_ROW) return fail(rc, ErrorText(db, rc));
+        if (!check.Prepare(db, "PRAGMA integrity_check(1)")) return false;
+        if (sqlite3_step(check.get()) != SQLITE_ROW) return false;
         const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
-        std::string v = verdict ? reinterpret_cast<const char*>(verdict) : "";
+        v = verdict ? reinterpret_cast<const char*>(verdict) : "";
+        return true;
+    };
+    {
+        std::string v;
+        if (!integrity(v)) return failLast();
+        // A damaged index over intact rows is rebuilt from the rows: nothing of
+        // the player's is lost.
+        if (v != "ok" && writable && v.find("index") != std::string::npos &&
+            sqlite3_exec(db, "REINDEX", nullptr, nullptr, nullptr) == SQLITE_OK && integrity(v) && v == "ok")
+            Log::Warning("store " + LogValue(s.path) + " had a damaged index; rebuilt it from its rows");
         if (v != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + v);
     }
     bool hasPrefs = false;

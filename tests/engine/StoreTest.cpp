@@ -146,6 +146,26 @@ TEST_F(StoreTest, ValuesSurviveCloseAndReopen) {
     EXPECT_FALSE(PersistentStore::HasKey("gone"));
 }
 
+// A store whose key index lost a row (found by the store-open fuzz target):
+// the index is rebuilt from the rows, every value is kept, and what is written
+// afterwards reads back after a reopen.
+TEST_F(StoreTest, ADamagedIndexIsRebuiltAndNothingIsLost) {
+    fs::create_directories(fs::path(path_).parent_path());
+    fs::copy_file(GALLEYS_TEST_FIXTURES "/engine/damaged_index.sqlite", path_);
+    engine::LogCapture log;
+    PersistentStore::Open(path_);
+    EXPECT_EQ(log.Count("damaged index"), 1) << log.Joined();
+    EXPECT_EQ(PersistentStore::GetString("prefab1"), "goEgyptBoat1");
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 5);
+    PersistentStore::SetInt("silver", 7);
+    PersistentStore::Close();
+    PersistentStore::Open(path_);
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 7);
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 5);
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+    PersistentStore::Close();
+}
+
 TEST_F(StoreTest, EveryWriteIsCommittedAtOnceInTheDocumentedSchema) {
     PersistentStore::Open(path_);
     Peer peer(path_);
