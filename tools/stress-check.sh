@@ -2,7 +2,8 @@
 # The longer checks of `./check --full`, after the normal build and tests:
 #  1. a clang build with AddressSanitizer, UndefinedBehaviorSanitizer (with
 #     float-cast-overflow) and libFuzzer coverage (build-stress/);
-#  2. each fuzz target for FUZZ_SECONDS on a copy of its corpus in tests/corpus/;
+#  2. each fuzz target for a fixed number of inputs with a fixed seed, on a
+#     copy of its corpus in tests/corpus/;
 #  3. the soak: random play across every scene under the sanitizers;
 #  4. the kill test: 200 kills of the headless game at random store writes.
 # Any sanitizer report, fuzz finding, memory growth or store failure fails it.
@@ -26,12 +27,17 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 
 work=$(mktemp -d /tmp/galleys-stress-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+# A fixed seed and a fixed number of inputs per target (about a minute each on
+# one core) make the run the same on every machine; the time limit is only a cap.
+declare -A FUZZ_RUNS=([element_scan]=150000 [xml_document]=600000 [scene_loader]=60000 [store_open]=15000)
 for target in element_scan xml_document scene_loader store_open; do
-  stamp "fuzz $target for ${FUZZ_SECONDS}s"
+  runs=${FUZZ_RUNS[$target]}
+  [ -n "${FUZZ_SCALE:-}" ] && runs=$((runs * FUZZ_SCALE / 100))
+  stamp "fuzz $target, $runs inputs"
   mkdir -p "$work/$target"
   # New inputs go to the scratch folder; the corpus in tests/ stays as committed.
   if ! build-stress/fuzz/fuzz_"$target" "$work/$target" "tests/corpus/$target" \
-      -max_total_time="$FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -seed=1 -runs="$runs" -max_total_time=$((FUZZ_SECONDS * 3)) -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
       -artifact_prefix="$work/" -print_final_stats=1 >"$work/$target.log" 2>&1; then
     tail -60 "$work/$target.log"
     echo "fuzz $target: a finding (input kept in build-stress/)"

@@ -178,7 +178,9 @@ TEST(DamageTest, SinkingShipDriftsByTheLayoutHeadingGoesDownAndIsRemovedAfterTwe
         EXPECT_LT(p.y, start.y - 1.0f) << c.layout;
         if (c.drift == 0) EXPECT_NEAR(p.x, start.x, 0.05f) << c.layout;
         else EXPECT_GT((p.x - start.x) * c.drift, 10.0f) << c.layout;
-        if (std::string(c.scene) == "4_ArenaScene") EXPECT_FALSE(h->Find(std::string(c.ship) + "/minimap_enemy"));
+        if (std::string(c.scene) == "4_ArenaScene") {
+            EXPECT_FALSE(h->Find(std::string(c.ship) + "/minimap_enemy"));
+        }
         EXPECT_TRUE(h->Find(c.ship));
         h->StepSeconds(10.1f);
         EXPECT_FALSE(h->Find(c.ship)) << c.layout;
