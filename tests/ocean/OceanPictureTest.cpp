@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/testing/VirtualDisplay.h"
+#include "tests/support/PictureFile.h"
 
 namespace fs = std::filesystem;
 
@@ -33,26 +34,15 @@ struct Region {
     double deviation() const { return std::sqrt(std::max(0.0, lumaSq / n - mean() * mean())); }
 };
 
-class Picture {
+class Picture : public picturetest::PictureFile {
 public:
-    explicit Picture(const fs::path& path) {
-        if (SDL_Surface* raw = IMG_Load(path.string().c_str())) {
-            s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() {
-        if (s_) SDL_FreeSurface(s_);
-    }
-    bool ok() const { return s_ != nullptr; }
-    int width() const { return s_->w; }
-    int height() const { return s_->h; }
-    const uint8_t* At(int x, int y) const { return static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4; }
+    explicit Picture(const fs::path& path) : PictureFile(path.string()) {}
+    const uint8_t* At(int x, int y) const { return Pixel(x, y); }
     static double Luma(const uint8_t* p) { return 0.3 * p[0] + 0.6 * p[1] + 0.1 * p[2]; }
     Region Rows(int y0, int y1) const {
         Region out;
         for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < s_->w; ++x) {
+            for (int x = 0; x < width(); ++x) {
                 const uint8_t* p = At(x, y);
                 const double l = Luma(p);
                 out.r += p[0], out.g += p[1], out.b += p[2], out.luma += l, out.lumaSq += l * l;
@@ -65,12 +55,9 @@ public:
         double sum = 0;
         long n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < s_->w; ++x, ++n) sum += std::abs(Luma(At(x, y)) - Luma(o.At(x, y)));
+            for (int x = 0; x < width(); ++x, ++n) sum += std::abs(Luma(At(x, y)) - Luma(o.At(x, y)));
         return sum / n;
     }
-
-private:
-    SDL_Surface* s_ = nullptr;
 };
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/testing/VirtualDisplay.h"
+#include "tests/support/PictureFile.h"
 #include "engine/ui/RectTransform.h"
 
 namespace fs = std::filesystem;
@@ -47,40 +48,24 @@ bool Near(Rgb a, Rgb b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-class Picture {
+class Picture : public picturetest::PictureFile {
 public:
-    explicit Picture(const std::string& path) {
-        SDL_Surface* raw = IMG_Load(path.c_str());
-        if (!raw) return;
-        s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(raw);
-    }
-    ~Picture() {
-        if (s_) SDL_FreeSurface(s_);
-    }
-    bool ok() const { return s_ != nullptr; }
-    int width() const { return s_->w; }
-    int height() const { return s_->h; }
+    explicit Picture(const std::string& path) : PictureFile(path) {}
     // x, y from the top left.
     Rgb At(int x, int y) const {
-        x = std::clamp(x, 0, s_->w - 1);
-        y = std::clamp(y, 0, s_->h - 1);
-        const uint8_t* p = static_cast<const uint8_t*>(s_->pixels) + y * s_->pitch + x * 4;
+        const uint8_t* p = Pixel(std::clamp(x, 0, width() - 1), std::clamp(y, 0, height() - 1));
         return {p[0], p[1], p[2]};
     }
     // Screen point (origin bottom left, as the engine gives it).
-    Rgb AtScreen(Vector2 p) const { return At(static_cast<int>(p.x), s_->h - 1 - static_cast<int>(p.y)); }
+    Rgb AtScreen(Vector2 p) const { return At(static_cast<int>(p.x), height() - 1 - static_cast<int>(p.y)); }
     // Pixels of a screen rectangle (origin bottom left) for which the test holds.
     int Count(const engine::Rect& r, const std::function<bool(Rgb)>& test) const {
         int n = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
             for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
-                n += test(At(x, s_->h - 1 - y));
+                n += test(At(x, height() - 1 - y));
         return n;
     }
-
-private:
-    SDL_Surface* s_ = nullptr;
 };
 
 // Where the Gallery's things are on a screen of the given size.

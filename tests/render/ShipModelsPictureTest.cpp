@@ -18,40 +18,27 @@
 #include "engine/render/ModelRenderer.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/testing/VirtualDisplay.h"
+#include "tests/support/PictureFile.h"
 
 namespace fs = std::filesystem;
 using engine::Vector3;
 
 namespace {
 
-class Picture {
+class Picture : public picturetest::PictureFile {
 public:
-    explicit Picture(const fs::path& path) {
-        if (SDL_Surface* raw = IMG_Load(path.string().c_str())) {
-            s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Picture() {
-        if (s_) SDL_FreeSurface(s_);
-    }
-    bool ok() const { return s_ != nullptr; }
-    int width() const { return s_->w; }
-    int height() const { return s_->h; }
+    explicit Picture(const fs::path& path) : PictureFile(path.string()) {}
     // Pixels of a screen rectangle (origin bottom left, as the engine gives it) that are warm:
     // wood, bronze, gold and red paint. Neither sea nor sky ever is.
     int Warm(const engine::Rect& r) const {
         int n = 0;
-        for (int y = std::max(0, int(r.y)); y < std::min(s_->h, int(r.yMax())); ++y)
-            for (int x = std::max(0, int(r.x)); x < std::min(s_->w, int(r.xMax())); ++x) {
-                const uint8_t* p = static_cast<const uint8_t*>(s_->pixels) + (s_->h - 1 - y) * s_->pitch + x * 4;
+        for (int y = std::max(0, int(r.y)); y < std::min(height(), int(r.yMax())); ++y)
+            for (int x = std::max(0, int(r.x)); x < std::min(width(), int(r.xMax())); ++x) {
+                const uint8_t* p = Pixel(x, height() - 1 - y);
                 n += p[0] > p[2] + 25;
             }
         return n;
     }
-
-private:
-    SDL_Surface* s_ = nullptr;
 };
 
 // The screen rectangle round a model's hull (or the whole model when it has none), from the scene run
