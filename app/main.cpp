@@ -1,7 +1,7 @@
-#include "engine/platform/GameLoop.h"
+#include "app/Run.h"
 
 int main(int argc, char** argv) {
-    auto options = engine::ParseCommandLine(argc, argv);
+    auto options = app::ParseCommandLine(argc, argv);
     if (!options) return 2;
-    return engine::RunGame(*options);
+    return app::RunGame(*options);
 }

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/platform/GameLoop.h"
+#include "app/Run.h"
 #include "engine/platform/Window.h"
 #include "engine/scene/Runtime.h"
 #include "engine/testing/GameHarness.h"
@@ -53,7 +53,7 @@ engine::RunOptions Options(const std::string& dir) {
 void BM_GalleryFrameHeadless(benchmark::State& state) {
     char tmpl[] = "/tmp/galleys_frame_XXXXXX";
     std::string dir = mkdtemp(tmpl);
-    engine::PrepareRun(Options(dir));
+    app::PrepareRun(Options(dir));
     {
         engine::Runtime rt(true);
         rt.CreateRegisteredServices();
@@ -75,7 +75,7 @@ void BM_GalleryFrameWindowed(benchmark::State& state) {
     char tmpl[] = "/tmp/galleys_frame_XXXXXX";
     std::string dir = mkdtemp(tmpl);
     engine::RunOptions o = Options(dir);
-    engine::PrepareRun(o);
+    app::PrepareRun(o);
     if (!engine::Window::Open(o.width, o.height)) {
         state.SkipWithError("no window could be opened");
         return;

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/GameLoop.h"
+#include "app/Run.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Runtime.h"
@@ -48,7 +48,7 @@ double TimeFirstFrame(const std::string& scene) {
     char tmpl[] = "/tmp/galleys_startup_XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     const engine::RunOptions o = Options(dir, scene);
-    engine::PrepareRun(o);
+    app::PrepareRun(o);
     const auto t0 = std::chrono::steady_clock::now();
     if (!engine::Window::Open(o.width, o.height)) return -1;
     double seconds = 0;
@@ -81,7 +81,7 @@ double TimeFirstFrame(const std::string& scene) {
 long HeadlessDecodedPixels() {
     char tmpl[] = "/tmp/galleys_startup_XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    engine::PrepareRun(Options(dir, "1_StrategicMap"));
+    app::PrepareRun(Options(dir, "1_StrategicMap"));
     long pixels = 0;
     {
         engine::Runtime rt(true);

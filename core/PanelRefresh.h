@@ -32,7 +32,7 @@ public:
 // missing. A component switched off takes no requests.
 template <class T> T* FindPanel(const char* path);
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 template <class T> T* FindPanel(const char* path) {
     engine::GameObject* go = engine::GameObject::Find(path);

@@ -2,7 +2,7 @@
 // Scales a backdrop to the main orthographic camera every frame.
 #include <glm/glm.hpp>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 class FillScreen : public engine::Component {
 public:

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 #include "ocean/EvaluationHandOver.h"
 #include "ocean/OceanSimulation.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sits on the sea's collider: ships (tagged "Enemy" or "Player") pass through
 // it from their first contact on, while everything else (shots) still hits it.
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 class OceanScript : public engine::Component {
 public:

@@ -2,7 +2,7 @@
 // Gives its renderer's own material the wave scrolling speeds when it starts.
 #include <glm/glm.hpp>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 class WaveSpeed : public engine::Component {
 public:

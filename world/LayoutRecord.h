@@ -3,7 +3,7 @@
 // layout record is the same in both files.
 #include <string>
 
-#include "engine/object/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/xml/ElementScan.h"
 #include "engine/xml/XmlDocument.h"
 

@@ -1,6 +1,7 @@
 #include "world/TouchPick.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 
 namespace touchpick {

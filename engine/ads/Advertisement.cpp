@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/object/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Runtime.h"
 #include "engine/time/Time.h"

@@ -7,7 +7,7 @@
 // Scene settings: none besides "enabled".
 #include <vector>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

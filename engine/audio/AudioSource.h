@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/ui/RectTransform.h"  // engine::Rect
-#include "engine/ui/TextLayout.h"     // engine::TextAnchor
+#include "engine/core/Rect.h"
+#include "engine/core/TextAnchor.h"
 
 namespace engine {
 

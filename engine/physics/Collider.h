@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "engine/object/Component.h"
-#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/core/Ray.h"
 
 class btCollisionShape;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Ray.h"
 
 namespace engine {
 

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Ray.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/object/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSlots.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -11,7 +11,7 @@
 //               "drag": 0, "angularDrag": 0.05, "constraints": ["FreezeRotationX", "FreezeRotationZ"]}
 // ("constraints" also takes one name, "FreezeRotation", or the flag number).
 #include "engine/core/Math.h"
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

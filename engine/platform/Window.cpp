@@ -17,7 +17,7 @@
 #include "engine/render/GpuObjects.h"
 #include "engine/scene/Runtime.h"
 #include "engine/store/PersistentStore.h"
-#include "engine/testing/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 
 namespace engine {
 namespace {
@@ -317,12 +317,12 @@ int Window::Run(Runtime& rt, const RunOptions& o) {
         Log::Error("no window could be opened; run with --headless to play without one");
         return 1;
     }
-    testing::ScriptRunner script;
+    script::ScriptRunner script;
     const bool scripted = !o.scriptPath.empty();
     if (scripted) script.LoadFile(o.scriptPath);
     // A scripted screenshot saves the frame last shown, as the commands before
     // it left the game; the copy is only kept when a script runs.
-    testing::ScriptRunner::screenshotHook = [](const std::string& file) { return SaveKeptFrame(file); };
+    script::ScriptRunner::screenshotHook = [](const std::string& file) { return SaveKeptFrame(file); };
 
     rt.LoadSceneNow(o.scene);
     using Clock = std::chrono::steady_clock;
@@ -352,7 +352,7 @@ int Window::Run(Runtime& rt, const RunOptions& o) {
         if (S().kept) SaveKeptFrame(o.screenshotPath);
         else SavePixels(o.screenshotPath, 0, GL_FRONT, Screen::width, Screen::height);
     }
-    testing::ScriptRunner::screenshotHook = nullptr;
+    script::ScriptRunner::screenshotHook = nullptr;
     Close();
     return 0;
 }

@@ -42,7 +42,7 @@ public:
     // Writes the frame drawn so far (before Present) as a PNG file.
     static bool SaveFrame(const std::string& pngPath);
 
-    // The loop RunGame uses when not headless: real-time frames (dt at most 0.1 s),
+    // The loop RunLoop uses when not headless: real-time frames (dt at most 0.1 s),
     // --frames, --script (ends the run when it has finished, unless --frames is given),
     // --screenshot of the last frame, and the script's "screenshot FILE" (the frame last
     // shown, i.e. as the commands before it left the game).

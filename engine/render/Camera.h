@@ -5,15 +5,10 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/object/Component.h"
+#include "engine/core/Ray.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
-
-struct Ray {
-    Vector3 origin{0, 0, 0};
-    Vector3 direction{0, 0, 1};
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 

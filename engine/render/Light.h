@@ -3,7 +3,7 @@
 // renderer lights "Lit" materials with the first enabled light of the scene
 // plus its ambient colour; without a light, lit things show their own colour.
 #include "engine/core/Math.h"
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

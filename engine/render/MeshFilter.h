@@ -2,7 +2,7 @@
 // Holds the mesh a MeshRenderer on the same object draws.
 #include <memory>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 

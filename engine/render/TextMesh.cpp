@@ -8,7 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Settings.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 
 namespace engine {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/render/Mesh.h"
-#include "engine/ui/TextLayout.h"
+#include "engine/render/TextLayout.h"
 
 namespace engine {
 

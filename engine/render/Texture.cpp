@@ -20,7 +20,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "engine/platform/WorkerPool.h"
+#include "engine/core/WorkerPool.h"
 #include "engine/render/GpuObjects.h"
 #include "engine/resources/Resources.h"
 

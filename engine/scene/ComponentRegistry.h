@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

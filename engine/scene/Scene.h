@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Component.h"
-#include "engine/object/GameObject.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 

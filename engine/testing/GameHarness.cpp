@@ -13,10 +13,14 @@
 #include "engine/scene/SceneDump.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/PersistentStore.h"
-#include "engine/testing/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/time/Time.h"
 
 namespace engine::testing {
+using script::ClickObject;
+using script::FromTopLeft;
+using script::QueueTap;
+using script::ScreenPointOf;
 
 std::string GameHarness::GameContentRoot() { return std::string(GALLEYS_SOURCE_DIR) + "/content"; }
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
-#include "engine/object/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine::testing {

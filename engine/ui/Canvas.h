@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 //
 // Scene settings: "horizontalFit", "verticalFit": "Unconstrained" (default),
 // "MinSize", "PreferredSize".
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

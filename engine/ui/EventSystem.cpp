@@ -4,14 +4,14 @@
 #include <unordered_set>
 
 #include "engine/input/Input.h"
-#include "engine/testing/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/UIDrawList.h"
+#include "engine/render/UIDrawList.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
@@ -95,7 +95,7 @@ void RegisterLocatorOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    testing::AddScreenLocator([](GameObject* go) -> std::optional<Vector2> {
+    script::AddScreenLocator([](GameObject* go) -> std::optional<Vector2> {
         if (!go || !go->GetComponentInParent<Canvas>()) return std::nullopt;
         LayoutGroup::LayoutAll();
         return RectTransform::ScreenRectOf(go).center();

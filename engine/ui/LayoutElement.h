@@ -5,7 +5,7 @@
 //
 // Scene settings: "minWidth", "minHeight", "preferredWidth", "preferredHeight",
 // "flexibleWidth", "flexibleHeight", "ignoreLayout" bool.
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

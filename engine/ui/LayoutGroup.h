@@ -15,9 +15,9 @@
 // false, true, true), "reverseArrangement" bool.
 #include <vector>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/TextLayout.h"
+#include "engine/render/TextLayout.h"
 
 namespace engine {
 

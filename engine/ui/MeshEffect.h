@@ -5,8 +5,8 @@
 // setting that changes the result is edited.
 #include <vector>
 
-#include "engine/object/Component.h"
-#include "engine/ui/UIDrawList.h"
+#include "engine/scene/Component.h"
+#include "engine/render/UIDrawList.h"
 
 namespace engine {
 

@@ -10,21 +10,12 @@
 // [x, y], "sizeDelta" [w, h] (default [100, 100]); shortcut "stretch": true sets
 // anchors to [0, 0]..[1, 1] and sizeDelta to [0, 0].
 #include "engine/core/Math.h"
-#include "engine/object/Component.h"
+#include "engine/core/Rect.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 
 class Canvas;
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;  // x, y: bottom-left corner
-    float xMax() const { return x + width; }
-    float yMax() const { return y + height; }
-    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    Vector2 size() const { return {width, height}; }
-    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-    bool operator==(const Rect&) const = default;
-};
 
 class RectTransform : public Component {
 public:

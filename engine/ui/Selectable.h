@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

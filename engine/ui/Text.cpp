@@ -7,7 +7,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Settings.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
-#include "engine/object/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
 

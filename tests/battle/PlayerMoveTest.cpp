@@ -2,7 +2,7 @@
 
 #include "battle/MovingPlayer5.h"
 #include "battle/PlayerMove.h"
-#include "engine/testing/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 #include "tests/battle/BattleTestKit.h"
 
 using engine::GameObject;
@@ -21,7 +21,7 @@ float Speed(engine::testing::GameHarness& h) {
 
 // Where a player's finger lands on a button: pixels, origin top left.
 engine::Vector2 OnScreen(const char* path) {
-    auto p = engine::testing::ScreenPointOf(GameObject::Find(path));
+    auto p = engine::script::ScreenPointOf(GameObject::Find(path));
     EXPECT_TRUE(p) << path;
     return p ? engine::Vector2(p->x, engine::Screen::height - p->y) : engine::Vector2(0, 0);
 }
@@ -211,7 +211,7 @@ TEST(PlayerMoveTest, CameraButtonTogglesCamerasListenersAndSky) {
 TEST(PlayerMoveTest, ScriptedHoldTurnsTheShipAndTheDumpShowsTheHeading) {
     auto h = Harness();
     EnterArena(*h);
-    engine::testing::ScriptRunner script;
+    engine::script::ScriptRunner script;
     script.Load(std::string("hold ") + kBtnLeft + " 120\n", "turn");
     engine::LogCapture log;
     const float before = Yaw(*h);

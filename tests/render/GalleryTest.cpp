@@ -6,7 +6,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Shader.h"
-#include "engine/render/gallery/GalleryGuiWindow.h"
+#include "dev/GalleryGuiWindow.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"

@@ -5,12 +5,12 @@
 
 #include "engine/Engine.h"
 #include "engine/testing/GameHarness.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/TextLayout.h"
-#include "engine/ui/UIDrawList.h"
+#include "engine/render/TextLayout.h"
+#include "engine/render/UIDrawList.h"
 
 using engine::testing::GameHarness;
 using engine::testing::HarnessOptions;

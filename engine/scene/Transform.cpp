@@ -1,11 +1,11 @@
-#include "engine/object/Transform.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 #include <sstream>
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/object/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/gallery/GalleryWave.h"
+#include "dev/GalleryWave.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/render/gallery/GalleryGuiWindow.h"
+#include "dev/GalleryGuiWindow.h"
 
 #include "engine/gui/GUI.h"
 #include "engine/scene/ComponentRegistry.h"

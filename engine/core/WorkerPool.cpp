@@ -1,4 +1,4 @@
-#include "engine/platform/WorkerPool.h"
+#include "engine/core/WorkerPool.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -1,9 +1,9 @@
-#include "engine/render/gallery/GalleryDemo.h"
+#include "dev/GalleryDemo.h"
 
 #include <cstdio>
 
 #include "engine/core/Log.h"
-#include "engine/object/GameObject.h"
+#include "engine/scene/GameObject.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Settings.h"

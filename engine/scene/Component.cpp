@@ -1,4 +1,4 @@
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 #include "engine/scene/Scene.h"
 

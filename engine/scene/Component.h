@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/object/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/ui/TextLayout.h"
+#include "engine/render/TextLayout.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 
 namespace engine {
 namespace {
@@ -86,15 +86,6 @@ std::vector<Line> BreakLines(const std::u32string& t, Measurer& m, float maxWidt
     return lines;
 }
 }  // namespace
-
-TextAnchor ParseTextAnchor(const std::string& name, TextAnchor def) {
-    static const char* names[] = {"upperleft",  "uppercenter",  "upperright", "middleleft", "middlecenter",
-                                  "middleright", "lowerleft", "lowercenter", "lowerright"};
-    std::string s = Simplify(name);
-    for (int i = 0; i < 9; ++i)
-        if (s == names[i]) return static_cast<TextAnchor>(i);
-    return def;
-}
 
 FontStyle ParseFontStyle(const std::string& name, FontStyle def) {
     std::string s = Simplify(name);

@@ -3,7 +3,7 @@
 //
 // Scene settings: "degreesPerSecond" [x, y, z] (default [0, 45, 0]).
 #include "engine/core/Math.h"
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Transform.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/render/gallery/RotateForGallery.h"
+#include "dev/RotateForGallery.h"
 
-#include "engine/object/Transform.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Settings.h"
 #include "engine/time/Time.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/object/GameObject.h"
+#include "engine/scene/GameObject.h"
 
-namespace engine::testing {
+namespace engine::script {
 
 class ScriptRunner {
 public:
@@ -64,4 +64,4 @@ void QueueTap(Vector2 topLeftPixels);
 bool ClickObject(const std::string& path);
 Vector2 FromTopLeft(Vector2 p);
 
-}  // namespace engine::testing
+}  // namespace engine::script

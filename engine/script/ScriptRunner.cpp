@@ -1,15 +1,15 @@
-#include "engine/testing/ScriptRunner.h"
+#include "engine/script/ScriptRunner.h"
 
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneDump.h"
 
-namespace engine::testing {
+namespace engine::script {
 namespace {
 std::vector<std::function<std::optional<Vector2>(GameObject*)>>& Locators() {
     static std::vector<std::function<std::optional<Vector2>(GameObject*)>> l;
@@ -188,4 +188,4 @@ void ScriptRunner::BeforeFrame() {
     }
 }
 
-}  // namespace engine::testing
+}  // namespace engine::script

@@ -1,11 +1,11 @@
-#include "engine/object/GameObject.h"
+#include "engine/scene/GameObject.h"
 
 #include <algorithm>
 #include <functional>
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Scene.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 // "burst", "burstEvery" (seconds, 0 = never), "burstCount".
 #include <string>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/ui/UIDrawList.h"
+#include "engine/core/TextAnchor.h"
+#include "engine/render/UIDrawList.h"
 
 namespace engine {
 
@@ -17,15 +18,6 @@ class Texture;
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
-// Where the text sits inside its rectangle.
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
-};
-
-// "UpperLeft", "MiddleCenter", ... (also "upper-left" style); def when unknown.
-TextAnchor ParseTextAnchor(const std::string& name, TextAnchor def = TextAnchor::UpperLeft);
 FontStyle ParseFontStyle(const std::string& name, FontStyle def = FontStyle::Normal);
 
 struct TextLayoutSettings {

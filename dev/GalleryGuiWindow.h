@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RectTransform.h"
 

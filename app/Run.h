@@ -1,0 +1,26 @@
+#pragma once
+// The game's command line and its run: where the content and the player's
+// data are found, the scene it starts in, and the store opened and saved
+// around the engine's loop.
+#include <optional>
+#include <string>
+
+#include "engine/platform/GameLoop.h"
+
+namespace app {
+
+// The scene a run starts in unless --scene names another.
+inline constexpr const char* kStartScene = "1_StrategicMap";
+
+// Parses the command line; prints usage and returns nothing on bad arguments.
+std::optional<engine::RunOptions> ParseCommandLine(int argc, char** argv);
+
+// The folder the game keeps the player's data in (SDL's preference path).
+std::string DefaultDataFolder();
+
+// Applies options to the platform (log, content, store, language, network, seed) before the run.
+void PrepareRun(const engine::RunOptions& options);
+// PrepareRun, the engine's loop, then the store saved and closed.
+int RunGame(const engine::RunOptions& options);
+
+}  // namespace app
