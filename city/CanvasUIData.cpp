@@ -83,8 +83,8 @@ void CanvasUIData::GetPlayerUIData() {
 void CanvasUIData::SetScoreBar() {
     if (!b_started) return;
     int score = std::max(0, i_score);
-    pb_score = score / delta_score;
-    pb_scoreLength = static_cast<float>(score - pb_score * delta_score) / static_cast<float>(delta_score);
+    pb_score = level::LevelForScore(score);
+    pb_scoreLength = level::LevelProgress(score);
     if (sprPB_Score) {
         sprPB_Score->transform->localScale = {pb_scoreLength, 1.0f, 1.0f};
         sprPB_Score->transform->Touch();
@@ -98,7 +98,7 @@ void CanvasUIData::SetLevel() {
 
 int CanvasUIData::CalculateLevel(int score) {
     int stored = PersistentStore::GetInt("level");
-    int computed = std::max(0, score) / delta_score;
+    int computed = level::LevelForScore(score);
     if (stored < computed) {
         if (InCity()) {
             PanelSwitch::Show("CanvasNextLevel", true);

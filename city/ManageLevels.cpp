@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "city/CanvasUIData.h"
+#include "core/Level.h"
 #include "engine/xml/XmlDocument.h"
 
 REGISTER_COMPONENT(ManageLevels);
@@ -55,7 +56,7 @@ void ManageLevels::SaveLevel() {
         if (scan.Name() != "level" || scan.IsEnd()) continue;
         int64_t sum = static_cast<int64_t>(scan.Int("score")) + add_score;
         i_score = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-        i_level = i_score / delta_score;
+        i_level = level::LevelForScore(i_score);
     }
 
     std::filesystem::path file = WritablePath();

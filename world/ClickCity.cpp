@@ -1,6 +1,6 @@
 #include "world/ClickCity.h"
 
-#include "city/SendMessage.h"
+#include "core/MessageBox.h"
 #include "world/TouchPick.h"
 
 REGISTER_COMPONENT(ClickCity);
@@ -70,11 +70,6 @@ void ClickCity::GetSceneName() {
 }
 
 void ClickCity::ShowLevelMessage() {
-    engine::GameObject* box = engine::GameObject::Find("CanvasMessage");
-    SendMessage* message = box ? box->GetComponent<SendMessage>() : nullptr;
-    if (!message) {
-        engine::Log::Error("ClickCity: no message box \"CanvasMessage\" in the scene");
-        return;
-    }
-    message->OpenMessageCityLevel("Herald13v1", "level is insufficient. Level required", i_city_level);
+    if (MessageBox* message = MessageBox::InScene("ClickCity"))
+        message->OpenMessageCityLevel("Herald13v1", "level is insufficient. Level required", i_city_level);
 }

@@ -1,8 +1,8 @@
 #include "world/OpenRegion.h"
 
-#include "city/SendMessage.h"
+#include "core/MapDragging.h"
+#include "core/MessageBox.h"
 #include "engine/ui/Canvas.h"
-#include "world/MainCameraMoving.h"
 #include "world/ReadXMLRegion.h"
 
 REGISTER_COMPONENT(OpenRegion);
@@ -71,17 +71,10 @@ void OpenRegion::Open(const std::string&) {
     }
     map->ClearScene();
     map->LoadRegion();
-    if (engine::Camera* cam = engine::Camera::main())
-        if (auto* drag = cam->GetComponent<MainCameraMoving>()) drag->enabled = true;
+    MapDragging::Set(true);
     if (auto* canvas = GetComponent<engine::Canvas>()) canvas->enabled = false;
 }
 
 void OpenRegion::ShowMessage(const std::string& picture, const std::string& key) {
-    engine::GameObject* box = engine::GameObject::Find("CanvasMessage");
-    SendMessage* message = box ? box->GetComponent<SendMessage>() : nullptr;
-    if (!message) {
-        engine::Log::Error("OpenRegion: no message box \"CanvasMessage\" in the scene");
-        return;
-    }
-    message->OpenMessage(picture, key);
+    if (MessageBox* message = MessageBox::InScene("OpenRegion")) message->OpenMessage(picture, key);
 }
