@@ -7,6 +7,7 @@
 
 #include "city/CanvasUIData.h"
 #include "core/Level.h"
+#include "core/StoreKeys.h"
 #include "engine/xml/XmlDocument.h"
 
 REGISTER_COMPONENT(ManageLevels);
@@ -40,7 +41,7 @@ std::string ManageLevels::WritablePath() {
 void ManageLevels::Start() { SaveLevel(); }
 
 void ManageLevels::Update() {
-    if (PersistentStore::GetInt("add_score") <= 0) {
+    if (PersistentStore::GetInt(keys::kAddScore) <= 0) {
         b_mirrored = false;
         return;
     }
@@ -49,7 +50,7 @@ void ManageLevels::Update() {
 }
 
 void ManageLevels::SaveLevel() {
-    add_score = PersistentStore::GetInt("add_score");
+    add_score = PersistentStore::GetInt(keys::kAddScore);
     engine::ElementScan scan(kLevelFile);
     while (scan.Next()) {
         // An explicit end tag carries no attributes.
@@ -73,5 +74,5 @@ void ManageLevels::SaveLevel() {
         b_mirrored = true;
         return;
     }
-    PersistentStore::SetInt("add_score", 0);
+    PersistentStore::SetInt(keys::kAddScore, 0);
 }

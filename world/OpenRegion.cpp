@@ -2,6 +2,7 @@
 
 #include "core/MapDragging.h"
 #include "core/MessageBox.h"
+#include "core/StoreKeys.h"
 #include "engine/ui/Canvas.h"
 #include "world/ReadXMLRegion.h"
 
@@ -19,7 +20,7 @@ engine::Button* ButtonAt(engine::Transform* from, const char* path) {
 }  // namespace
 
 void OpenRegion::Start() {
-    i_level = PersistentStore::GetInt("level");
+    i_level = PersistentStore::GetInt(keys::kLevel);
     btnEgypt = ButtonAt(transform(), "Panel/Image/Egypt");
     btnPhoenicia = ButtonAt(transform(), "Panel/Image/Phoenicia");
     btnMesopotamia = ButtonAt(transform(), "Panel/Image/Mesopotamia");
@@ -30,7 +31,7 @@ void OpenRegion::Start() {
 
 void OpenRegion::ClickEgypt() {
     s_region = "Egypt";
-    PersistentStore::SetString("region", s_region);
+    PersistentStore::SetString(keys::kRegion, s_region);
     Open(s_region);
 }
 
@@ -46,7 +47,7 @@ void OpenRegion::ClickMesopotamia() {
         return;
     }
     s_region = "Mesopotamia";
-    PersistentStore::SetString("region", s_region);
+    PersistentStore::SetString(keys::kRegion, s_region);
     Open(s_region);
 }
 

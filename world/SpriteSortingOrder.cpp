@@ -1,5 +1,6 @@
 #include "world/SpriteSortingOrder.h"
 
+#include "core/StoreKeys.h"
 #include "world/CityLabel.h"
 
 REGISTER_COMPONENT(SpriteSortingOrder);
@@ -7,7 +8,7 @@ REGISTER_COMPONENT(SpriteSortingOrder);
 void SpriteSortingOrder::Deserialize(const engine::Settings& s) { s.Read("pixelsPerUnit", pixelsPerUnit); }
 
 void SpriteSortingOrder::Start() {
-    s_langfile = engine::PersistentStore::GetString("langfile");
+    s_langfile = engine::PersistentStore::GetString(keys::kLangfile);
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
     if (!spriteRenderer) return;
     spriteRenderer->sortingOrder = citylabel::kSortingOrder;

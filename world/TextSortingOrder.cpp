@@ -1,11 +1,12 @@
 #include "world/TextSortingOrder.h"
 
+#include "core/StoreKeys.h"
 #include "world/CityLabel.h"
 
 REGISTER_COMPONENT(TextSortingOrder);
 
 void TextSortingOrder::Start() {
-    s_langfile = engine::PersistentStore::GetString("langfile");
+    s_langfile = engine::PersistentStore::GetString(keys::kLangfile);
     textRenderer = GetComponent<engine::MeshRenderer>();
     if (textRenderer) textRenderer->sortingOrder = citylabel::kSortingOrder;
     s_city = citylabel::CityOf(*this);
