@@ -4,6 +4,7 @@
 
 #include "ads/RewardedAdsClass.h"
 #include "ads/VideoAllowance.h"
+#include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -38,7 +39,7 @@ void CanvasMoneyData::Start() {
     txtTimer = FindText(std::string(kPanel) + "i_timer/Text");
     SetText(txtQuantity, VideoAllowance::Counter(0));
     SetText(txtTimer, "00:00:00");
-    adtimes = PersistentStore::GetInt("adtimes");
+    adtimes = PersistentStore::GetInt(keys::kAdtimes);
     SetText(txtQuantity, VideoAllowance::Counter(adtimes));
     if (adtimes > 1) ads_full = true;
     CanvasMoney = engine::GameObject::Find("CanvasMoney");
@@ -65,13 +66,13 @@ void CanvasMoneyData::SetButton(bool on) {
 }
 
 void CanvasMoneyData::Update() {
-    adtimes = PersistentStore::GetInt("adtimes");
+    adtimes = PersistentStore::GetInt(keys::kAdtimes);
     if (!ads_full) {
         SetButton(true);
         return;
     }
     SetButton(false);
-    adTime = VideoAllowance::End(PersistentStore::GetString("adTime"));
+    adTime = VideoAllowance::End(PersistentStore::GetString(keys::kAdTime));
     diff = adTime - engine::DateTime::Now();
     if (VideoAllowance::WaitGoesOn(diff)) {
         SetText(txtTimer, VideoAllowance::Countdown(diff));
@@ -84,8 +85,8 @@ void CanvasMoneyData::Update() {
 }
 
 void CanvasMoneyData::OnClick() {
-    adtimes = PersistentStore::GetInt("adtimes");
-    adTime = VideoAllowance::End(PersistentStore::GetString("adTime"));
+    adtimes = PersistentStore::GetInt(keys::kAdtimes);
+    adTime = VideoAllowance::End(PersistentStore::GetString(keys::kAdTime));
     if (!VideoAllowance::Online()) {
         // Nothing to watch: the panel goes, the allowance stays as it was.
         if (auto* canvas = CanvasMoney ? CanvasMoney->GetComponent<engine::Canvas>() : nullptr) canvas->enabled = false;
@@ -98,7 +99,7 @@ void CanvasMoneyData::OnClick() {
     ++adtimes;
     // The count and the wait's start reach the store together.
     PersistentStore::Batch batch;
-    PersistentStore::SetInt("adtimes", adtimes);
+    PersistentStore::SetInt(keys::kAdtimes, adtimes);
     SetText(txtQuantity, VideoAllowance::Counter(adtimes));
     if (adtimes == VideoAllowance::kVideos) {
         ads_full = true;

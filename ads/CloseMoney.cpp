@@ -1,8 +1,8 @@
 #include "ads/CloseMoney.h"
 
+#include "core/MapDragging.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/render/Camera.h"
 
 REGISTER_COMPONENT(CloseMoney);
 
@@ -18,7 +18,6 @@ void CloseMoney::Start() {
 }
 
 void CloseMoney::Close() {
-    if (engine::Camera* cam = engine::Camera::main())
-        if (auto* drag = cam->gameObject->GetComponentByTypeName("MainCameraMoving")) drag->enabled = true;
+    MapDragging::Set(true);
     if (auto* canvas = CanvasMoney ? CanvasMoney->GetComponent<engine::Canvas>() : nullptr) canvas->enabled = false;
 }

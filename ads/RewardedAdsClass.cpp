@@ -2,6 +2,7 @@
 
 #include "ads/VideoAllowance.h"
 #include "core/PanelRefresh.h"
+#include "core/StoreKeys.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 
@@ -62,8 +63,8 @@ void RewardedAdsClass::OnAdsDidFinish(const std::string&, engine::ShowResult res
             break;
     }
     add_gold = VideoAllowance::kRewardGold;
-    i_gold = PersistentStore::GetInt("gold") + add_gold;
-    PersistentStore::SetInt("gold", i_gold);
+    i_gold = PersistentStore::GetInt(keys::kGold) + add_gold;
+    PersistentStore::SetInt(keys::kGold, i_gold);
     // The status strip shows the new gold at once, in whichever scene the video ended.
     if (auto* status = FindPanel<StatusPanel>("CanvasUI")) status->RefreshStatus();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/StoreKeys.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/PersistentStore.h"
 
@@ -23,12 +24,12 @@ engine::DateTime End(const std::string& adTime) {
     return engine::DateTime::Parse(adTime).value_or(engine::DateTime::FromFields(1, 1, 1, 0, 0, 0));
 }
 
-void StartWait() { PersistentStore::SetString("adTime", engine::DateTime::Now().AddHours(kWaitHours).ToString()); }
+void StartWait() { PersistentStore::SetString(keys::kAdTime, engine::DateTime::Now().AddHours(kWaitHours).ToString()); }
 
 void Reset() {
     PersistentStore::Batch batch;
-    PersistentStore::SetString("adTime", "");
-    PersistentStore::SetInt("adtimes", 0);
+    PersistentStore::SetString(keys::kAdTime, "");
+    PersistentStore::SetInt(keys::kAdtimes, 0);
 }
 
 bool Online() {

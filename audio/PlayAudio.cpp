@@ -1,5 +1,7 @@
 #include "audio/PlayAudio.h"
 
+#include "core/StoreKeys.h"
+
 REGISTER_COMPONENT(PlayAudio);
 
 using engine::Log;
@@ -8,17 +10,17 @@ using engine::PersistentStore;
 void PlayAudio::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
 
 void PlayAudio::Start() {
-    s_audio_mute = PersistentStore::GetString("audioMute");
+    s_audio_mute = PersistentStore::GetString(keys::kAudioMute);
     if (currScene == "1_StrategicMap") {
         filepath = "sound/Map/EgyptNile";
     } else if (currScene == "2_SceneCity") {
-        s_sound = PersistentStore::GetString("sound_city");
+        s_sound = PersistentStore::GetString(keys::kSoundCity);
         filepath = "sound/City/" + GetSoundCityName(s_sound);
     } else if (currScene == "3_BattleScene") {
-        s_sound = PersistentStore::GetString("sound_battle");
+        s_sound = PersistentStore::GetString(keys::kSoundBattle);
         filepath = "sound/Battle/" + GetSoundBattleName(s_sound);
     } else if (currScene == "4_ArenaScene") {
-        s_sound = PersistentStore::GetString("sound_arena");
+        s_sound = PersistentStore::GetString(keys::kSoundArena);
         filepath = "sound/Battle/" + GetSoundBattleName(s_sound);
     } else if (currScene == "5_CorsairScene") {
         i_sound = engine::Random::Range(0, 5);
@@ -36,13 +38,13 @@ void PlayAudio::Start() {
     else if (!filepath.empty())
         Log::Warning("PlayAudio: no track for music id \"" + s_sound + "\" in " + currScene);
     ApplyMute(*audio, s_audio_mute);
-    audio->volume = PersistentStore::GetFloat("audioVolume");
+    audio->volume = PersistentStore::GetFloat(keys::kAudioVolume);
     audio->loop = true;
     audio->Play();
 }
 
 void PlayAudio::Update() {
-    if (audio) audio->volume = PersistentStore::GetFloat("audioVolume");
+    if (audio) audio->volume = PersistentStore::GetFloat(keys::kAudioVolume);
 }
 
 void PlayAudio::ApplyMute(engine::AudioSource& source, const std::string& audioMute) {

@@ -1,6 +1,7 @@
 #include "audio/PlayAudioEffect.h"
 
 #include "audio/PlayAudio.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(PlayAudioEffect);
 
@@ -8,7 +9,7 @@ using engine::Log;
 using engine::PersistentStore;
 
 void PlayAudioEffect::Start() {
-    s_audio_mute = PersistentStore::GetString("audioMute");
+    s_audio_mute = PersistentStore::GetString(keys::kAudioMute);
     std::string id = GetSoundID();
     if (id.empty()) return;  // not an instantiated effect of the table: silent
     std::string sound = GetSoundName(id);
@@ -20,7 +21,7 @@ void PlayAudioEffect::Start() {
 }
 
 void PlayAudioEffect::Update() {
-    if (audio) audio->volume = PersistentStore::GetFloat("audioVolume");
+    if (audio) audio->volume = PersistentStore::GetFloat(keys::kAudioVolume);
 }
 
 std::string PlayAudioEffect::GetSoundID() {
@@ -51,6 +52,6 @@ void PlayAudioEffect::PlaySound(const std::string& sound) {
     audio = gameObject->AddComponent<engine::AudioSource>();
     audio->playOnAwake = false;
     PlayAudio::ApplyMute(*audio, s_audio_mute);
-    audio->volume = PersistentStore::GetFloat("audioVolume");
+    audio->volume = PersistentStore::GetFloat(keys::kAudioVolume);
     if (auto clip = engine::AudioClip::Load("sound/Effects/" + sound)) audio->PlayOneShot(clip);
 }

@@ -1,5 +1,7 @@
 #include "battle/ClickContinue.h"
 
+#include "core/StoreKeys.h"
+
 REGISTER_COMPONENT(ClickContinue);
 
 void ClickContinue::Awake() { currentScene = engine::SceneManager::ActiveSceneName(); }
@@ -20,7 +22,7 @@ engine::Button* ClickContinue::Wire(const char* name, engine::Image*& image, voi
 }
 
 void ClickContinue::Start() {
-    s_langfile = engine::PersistentStore::GetString("langfile");
+    s_langfile = engine::PersistentStore::GetString(keys::kLangfile);
     engine::GameObject* panel = engine::GameObject::Find(kPanel);
     canvasPause = panel ? panel->GetComponent<engine::Canvas>() : nullptr;
     btnContinue = Wire("btnContinue", sprContinue, &ClickContinue::Continue);

@@ -1,5 +1,6 @@
 #include "battle/EnemyRecord.h"
 
+#include "core/StoreKeys.h"
 #include "engine/Engine.h"
 
 std::optional<std::string> EnemyRecord::Attr(const std::string& scene, const std::string& battle,
@@ -11,7 +12,7 @@ std::optional<std::string> EnemyRecord::Attr(const std::string& scene, const std
     if (scene == "4_ArenaScene")
         return ElementScan::LastMatch("XML_Store/XML_enemy/ArenaScene/" + arena, "enemy", "name", nameGO, attribute);
     if (scene == "5_CorsairScene") {
-        const int32_t id = engine::PersistentStore::GetInt(nameGO + "ep");
+        const int32_t id = engine::PersistentStore::GetInt(keys::EnemyShipId(nameGO));
         return ElementScan::LastMatch("XML_Store/XML_ship/health_ship", "ship", "id", std::to_string(id), attribute);
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include "battle/LiveObject.h"
 #include "battle/NearestByTag.h"
 #include "battle/ShipClass.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(EnemyShoot);
 
@@ -32,7 +33,7 @@ engine::GameObject* EnemyShoot::FindClosestPlayer(float min, float max) {
 }
 
 std::string EnemyShoot::GetPrefabNameEnemy(const std::string& nameGO) {
-    if (currScene == "5_CorsairScene") enemy_prefab_id = engine::PersistentStore::GetInt(nameGO + "ep");
+    if (currScene == "5_CorsairScene") enemy_prefab_id = engine::PersistentStore::GetInt(keys::EnemyShipId(nameGO));
     if (auto v = EnemyRecord::Attr(currScene, s_battle, s_battle_arena, nameGO, "prefab")) s_prefab = *v;
     return s_prefab;
 }
@@ -50,8 +51,8 @@ std::string EnemyShoot::GetWeaponIDBoard(const std::string& nameGO) {
 
 void EnemyShoot::Start() {
     GO = transform()->root()->gameObject;
-    s_battle = engine::PersistentStore::GetString("battle_scene");
-    s_battle_arena = engine::PersistentStore::GetString("arena_scene");
+    s_battle = engine::PersistentStore::GetString(keys::kBattleScene);
+    s_battle_arena = engine::PersistentStore::GetString(keys::kArenaScene);
     s_prefab_ship = GetPrefabNameEnemy(GO->name);
     CheckTypeShip();
     timeRemaining = 5;

@@ -6,6 +6,7 @@
 #include "battle/LiveObject.h"
 #include "battle/ShipClass.h"
 #include "battle/ShipWeapons.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(HealthBar1);
 
@@ -25,8 +26,8 @@ void HealthBar1::SetChildActive(const char* path, bool on) {
 }
 
 void HealthBar1::Start() {
-    s_battle = PersistentStore::GetString("battle_scene");
-    s_battle_arena = PersistentStore::GetString("arena_scene");
+    s_battle = PersistentStore::GetString(keys::kBattleScene);
+    s_battle_arena = PersistentStore::GetString(keys::kArenaScene);
     engine::Transform* shot = transform()->Find("ShotButton1");
     GameObject* shotGO = shot ? shot->gameObject : nullptr;
     if (gameObject->CompareTag("Player")) {
@@ -36,7 +37,7 @@ void HealthBar1::Start() {
         SwitchComponent(gameObject, "PlayerMove", true);
         SwitchComponent(shotGO, "PlayerShoot", true);
         SwitchComponent(shotGO, "InventoryWeapon", false);
-        s_prefab_ship = PersistentStore::GetString("player_prefab");
+        s_prefab_ship = PersistentStore::GetString(keys::kPlayerPrefab);
         int bow = ShipClass::BowWeapons(s_prefab_ship);
         if (bow == 1) {
             SetChildActive("ShotButton1/goShoot1/ShotPlane1", true);
@@ -70,12 +71,12 @@ void HealthBar1::Start() {
     if (gameObject->CompareTag("Player")) {
         if (sprHealthBar) sprHealthBar->SetActive(false);
         if (sprBgHealthBar) sprBgHealthBar->SetActive(false);
-        PersistentStore::SetInt("player_ship_health", health);
+        PersistentStore::SetInt(keys::kPlayerShipHealth, health);
     } else if (sprHealthBar) {
         healthBarLength = sprHealthBar->transform->localScale.x;
     }
     if (currScene == "3_BattleScene") {
-        dirscene = PersistentStore::GetString("dirscene");
+        dirscene = PersistentStore::GetString(keys::kDirscene);
         if (dirscene == "0") dir = 1.0f;
         if (dirscene == "180") {
             dir = -1.0f;
@@ -94,15 +95,15 @@ void HealthBar1::MirrorRedBar() {
 }
 
 std::string HealthBar1::GetHealthPlayer() {
-    int32_t slot = PersistentStore::GetInt("prefab_id");
-    if (slot == 1) healthKey_ = PersistentStore::GetString("prefab1");
-    else if (slot == 2) healthKey_ = PersistentStore::GetString("prefab2");
-    else if (slot == 3) healthKey_ = PersistentStore::GetString("prefab3");
+    int32_t slot = PersistentStore::GetInt(keys::kPrefabId);
+    if (slot == 1) healthKey_ = PersistentStore::GetString(keys::kPrefab1);
+    else if (slot == 2) healthKey_ = PersistentStore::GetString(keys::kPrefab2);
+    else if (slot == 3) healthKey_ = PersistentStore::GetString(keys::kPrefab3);
     return ElementScan::LastMatch(kShipTable, "ship", "prefab", healthKey_, "health").value_or(s_health);
 }
 
 std::string HealthBar1::GetPrefabNameEnemy(const std::string& nameGO) {
-    if (currScene == "5_CorsairScene") i_id1 = PersistentStore::GetInt(nameGO + "ep");
+    if (currScene == "5_CorsairScene") i_id1 = PersistentStore::GetInt(keys::EnemyShipId(nameGO));
     if (auto found = EnemyRecord::Attr(currScene, s_battle, s_battle_arena, nameGO, "prefab")) enemyPrefab_ = *found;
     return enemyPrefab_;
 }
@@ -125,7 +126,7 @@ void HealthBar1::OnCollisionEnter(const engine::Collision& c) {
     if (!damage) throw engine::DataError("weapon \"" + s_sphere1 + "\": damage \"" + s_damage1 + "\" is not an integer");
     health -= *damage;
     if (gameObject->CompareTag("Player")) {
-        PersistentStore::SetInt("player_ship_health", health);
+        PersistentStore::SetInt(keys::kPlayerShipHealth, health);
     } else {
         if (healthMax != 0) healthBarLength = static_cast<float>(health) / static_cast<float>(healthMax);
         // Past zero the bar is empty rather than drawn mirrored.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/LiveObject.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(PatrolMove);
 
@@ -30,7 +31,7 @@ void PatrolMove::Start() {
     GO = transform()->root()->gameObject;
     if (!GO->CompareTag("Enemy")) return;
     if (currScene == "3_BattleScene") {
-        s_battle = PersistentStore::GetString("battle_scene");
+        s_battle = PersistentStore::GetString(keys::kBattleScene);
         const std::string layout = "XML_Store/XML_enemy/BattleScene/" + s_battle;
         ElementScan scan(layout);
         while (scan.Next()) {
@@ -49,7 +50,7 @@ void PatrolMove::Start() {
         GO->transform->SetPosition(pos1);
     } else if (currScene == "4_ArenaScene") {
         FindPlayer();
-        s_battle_arena = PersistentStore::GetString("arena_scene");
+        s_battle_arena = PersistentStore::GetString(keys::kArenaScene);
         const std::string layout = "XML_Store/XML_enemy/ArenaScene/" + s_battle_arena;
         ElementScan scan(layout);
         while (scan.Next()) {
@@ -61,18 +62,18 @@ void PatrolMove::Start() {
         }
         pos1 = {Strict(s_pos1x, "posX", layout), Strict(s_pos1y, "posY", layout), Strict(s_pos1z, "posZ", layout)};
         speed = Strict(s_speed, "speed", layout);
-        PersistentStore::SetFloat(sgoName, speed);
+        PersistentStore::SetFloat(keys::PatrolSpeed(sgoName), speed);
         GO->transform->SetPosition(pos1);
         GO->transform->SetEulerAngles({0, engine::Random::Range(0.0f, 360.0f), 0});
     } else if (currScene == "5_CorsairScene") {
         FindPlayer();
-        enemy_prefab_id = PersistentStore::GetInt(sgoName + "ep");
+        enemy_prefab_id = PersistentStore::GetInt(keys::EnemyShipId(sgoName));
         GO->transform->SetPosition(SetEnemyPosition(sgoName));
         ElementScan scan("XML_Store/XML_ship/health_ship");
         while (scan.Next())
             if (!scan.IsEnd() && scan.Name() == "ship" && scan.Attr("id") == std::to_string(enemy_prefab_id))
                 speed = scan.Float("speed");
-        PersistentStore::SetFloat(sgoName, speed);
+        PersistentStore::SetFloat(keys::PatrolSpeed(sgoName), speed);
         GO->transform->SetEulerAngles({0, engine::Random::Range(0.0f, 360.0f), 0});
     }
 }
@@ -158,7 +159,7 @@ void PatrolMove::FixedUpdate() {
         }
         if (tTime <= 0) {
             tTime = 0;
-            speed = PersistentStore::GetFloat(sgoName);
+            speed = PersistentStore::GetFloat(keys::PatrolSpeed(sgoName));
         }
         AttackPlayer();
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/NearestByTag.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(PlayerMove);
 
@@ -25,7 +26,7 @@ void PlayerMove::Deserialize(const engine::Settings& s) {
 
 void PlayerMove::Awake() {
     currScene = engine::SceneManager::ActiveSceneName();
-    s_audio_mute = engine::PersistentStore::GetString("audioMute");
+    s_audio_mute = engine::PersistentStore::GetString(keys::kAudioMute);
 }
 
 engine::Button* PlayerMove::FindButton(GameObject* canvas, const char* path) {
@@ -84,7 +85,7 @@ void PlayerMove::Start() {
                 transform()->SetEulerAngles({0, engine::Random::Range(0.0f, 360.0f), 0});
             }
         }
-        speed = engine::PersistentStore::GetFloat("speed_player");
+        speed = engine::PersistentStore::GetFloat(keys::kSpeedPlayer);
     }
     if (auto* b = FindButton(canvas, kBtnCinema)) Listen(b, [this] { ToggleCamera(); });
 }
@@ -178,7 +179,7 @@ void PlayerMove::FixedUpdate() {
         }
         if (tTime <= 0) {
             tTime = 0;
-            speed = engine::PersistentStore::GetFloat("speed_player");
+            speed = engine::PersistentStore::GetFloat(keys::kSpeedPlayer);
             t->SetEulerAngles({0, rotY, 0});
         }
     } else {

@@ -2,6 +2,7 @@
 
 #include "battle/NearestByTag.h"
 #include "battle/ShipClass.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(PlayerShoot);
 
@@ -14,7 +15,7 @@ engine::GameObject* PlayerShoot::FindClosestEnemy(float min, float max) {
 }
 
 void PlayerShoot::Start() {
-    s_prefab_ship = PersistentStore::GetString("player_prefab");
+    s_prefab_ship = PersistentStore::GetString(keys::kPlayerPrefab);
     CheckTypeShip();
     if (currScene == "3_BattleScene") target = FindClosestEnemy(10, 160);
     else if (gameObject->CompareTag("Player")) target = FindClosestEnemy(25, 200);
@@ -52,18 +53,18 @@ void PlayerShoot::Fire() {
     if (!target) return;
     dist = engine::Vec3::Distance(target->transform->position(), transform()->position());
     if (dist <= 200 && timeRemaining <= 0) {
-        s_prefab_ship = PersistentStore::GetString("player_prefab");
+        s_prefab_ship = PersistentStore::GetString(keys::kPlayerPrefab);
         ShootProjectile();
     }
 }
 
 void PlayerShoot::GetWeapon() {
-    s_id = PersistentStore::GetString("id_weap");
+    s_id = PersistentStore::GetString(keys::kIdWeap);
     ReadWeapon(s_id, s_path, s_sphere, &s_name);
 }
 
 void PlayerShoot::GetWeaponBoard() {
-    ReadWeapon(PersistentStore::GetString("board_weap"), s_path_board, s_sphere_board);
+    ReadWeapon(PersistentStore::GetString(keys::kBoardWeap), s_path_board, s_sphere_board);
 }
 
 engine::Vector3 PlayerShoot::AimPoint() {

@@ -1,5 +1,7 @@
 #include "battle/SceneManager.h"
 
+#include "core/StoreKeys.h"
+
 REGISTER_COMPONENT(SceneManager);
 
 using engine::ElementScan;
@@ -11,17 +13,17 @@ void SceneManager::Awake() {
     if (currScene == "5_CorsairScene" || currScene == "4_ArenaScene")
         goWater = engine::Instantiate("Ocean/OceanArena", engine::Vec3::Zero(), transform()->rotation());
     if (currScene == "3_BattleScene") {
-        s_battle = PersistentStore::GetString("battle_scene");
+        s_battle = PersistentStore::GetString(keys::kBattleScene);
         if (s_battle.empty()) {
             s_battle = "scen_position3v2";
-            PersistentStore::SetString("battle_scene", s_battle);
+            PersistentStore::SetString(keys::kBattleScene, s_battle);
         }
     }
     if (currScene == "4_ArenaScene") {
-        s_battle_arena = PersistentStore::GetString("arena_scene");
+        s_battle_arena = PersistentStore::GetString(keys::kArenaScene);
         if (s_battle_arena.empty()) {
             s_battle_arena = "arena_scene1v1";
-            PersistentStore::SetString("arena_scene", s_battle_arena);
+            PersistentStore::SetString(keys::kArenaScene, s_battle_arena);
         }
     }
 }
@@ -36,7 +38,7 @@ void SceneManager::Start() {
 
 void SceneManager::Update() {
     if (!t_health_ship) return;
-    int32_t health = PersistentStore::GetInt("player_ship_health");
+    int32_t health = PersistentStore::GetInt(keys::kPlayerShipHealth);
     if (health > 0) t_health_ship->SetText(std::to_string(health));
 }
 
@@ -76,14 +78,14 @@ void SceneManager::AddMarker(GameObject* ship, const char* markerName) {
 
 void SceneManager::LoadPlayerEnemy() {
     if (currScene == "3_BattleScene") {
-        s_battle = PersistentStore::GetString("battle_scene");
+        s_battle = PersistentStore::GetString(keys::kBattleScene);
         const std::string layout = kBattleLayouts + s_battle;
         {
             ElementScan scan(layout);
             while (scan.Next()) {
                 if (scan.IsEnd() || scan.Name() != "rotation") continue;
                 s_rotY = scan.Attr("rotY").value_or("");
-                PersistentStore::SetString("dirscene", s_rotY);
+                PersistentStore::SetString(keys::kDirscene, s_rotY);
             }
         }
         ElementScan scan(layout);
@@ -96,17 +98,17 @@ void SceneManager::LoadPlayerEnemy() {
             GameObject* ship = CreateShip(prefab, s_name1, "Enemy");
             ship->transform->SetRotation(engine::Quat::Euler(0, static_cast<float>(*yaw + 90), 0));
         }
-        i_prefab_id = PersistentStore::GetInt("prefab_id");
+        i_prefab_id = PersistentStore::GetInt(keys::kPrefabId);
         s_prefab = GetPlayerPrefab(i_prefab_id);
-        s_rotY = PersistentStore::GetString("dirscene");
+        s_rotY = PersistentStore::GetString(keys::kDirscene);
         auto yaw = ElementScan::ParseInt(s_rotY);
         if (!yaw) throw engine::DataError(layout + ": rotation rotY \"" + s_rotY + "\" is not an integer");
         GameObject* player = CreateShip(s_prefab, "goPlayer", "Player");
         player->transform->SetRotation(engine::Quat::Euler(0, static_cast<float>(*yaw + 90), 0));
-        PersistentStore::SetString("player_prefab", s_prefab);
+        PersistentStore::SetString(keys::kPlayerPrefab, s_prefab);
         SetPlayerWeap_id();
     } else if (currScene == "4_ArenaScene") {
-        s_battle_arena = PersistentStore::GetString("arena_scene");
+        s_battle_arena = PersistentStore::GetString(keys::kArenaScene);
         ElementScan scan(kArenaLayouts + s_battle_arena);
         while (scan.Next()) {
             if (scan.IsEnd() || scan.Name() != "enemy") continue;
@@ -115,16 +117,16 @@ void SceneManager::LoadPlayerEnemy() {
             MakeDynamic(ship);
             AddMarker(ship, "minimap_enemy");
         }
-        i_prefab_id = PersistentStore::GetInt("prefab_id");
+        i_prefab_id = PersistentStore::GetInt(keys::kPrefabId);
         s_prefab = GetPlayerPrefab(i_prefab_id);
         GameObject* player = CreateShip(s_prefab, "goPlayer", "Player");
         MakeDynamic(player);
         AddMarker(player, "minimap_player");
-        PersistentStore::SetString("player_prefab", s_prefab);
+        PersistentStore::SetString(keys::kPlayerPrefab, s_prefab);
         SetPlayerWeap_id();
-        PersistentStore::SetFloat("speed_player", ShipSpeed(PersistentStore::GetString("player_prefab")));
+        PersistentStore::SetFloat(keys::kSpeedPlayer, ShipSpeed(PersistentStore::GetString(keys::kPlayerPrefab)));
     } else if (currScene == "5_CorsairScene") {
-        i_prefab_id = PersistentStore::GetInt("prefab_id");
+        i_prefab_id = PersistentStore::GetInt(keys::kPrefabId);
         s_prefab = GetPlayerPrefab(i_prefab_id);
         player_prefab_id = GetPlayerPrefabID(s_prefab);
         LoadEnemyCorsair();
@@ -132,14 +134,14 @@ void SceneManager::LoadPlayerEnemy() {
         GameObject* player = CreateShip(s_prefab, "goPlayer", "Player");
         MakeDynamic(player);
         AddMarker(player, "minimap_player");
-        PersistentStore::SetString("player_prefab", s_prefab);
+        PersistentStore::SetString(keys::kPlayerPrefab, s_prefab);
         SetPlayerWeap_id();
-        PersistentStore::SetFloat("speed_player", ShipSpeed(PersistentStore::GetString("player_prefab")));
+        PersistentStore::SetFloat(keys::kSpeedPlayer, ShipSpeed(PersistentStore::GetString(keys::kPlayerPrefab)));
     }
 }
 
 void SceneManager::LoadEnemyCorsair() {
-    i_level = PersistentStore::GetInt("level");
+    i_level = PersistentStore::GetInt(keys::kLevel);
     if (i_level >= 0 && i_level <= 9) enemy_quantity = 1;
     else if (i_level >= 10 && i_level <= 99999) enemy_quantity = engine::Random::Range(2, 4);
     else enemy_quantity = 0;
@@ -152,7 +154,7 @@ void SceneManager::LoadEnemyCorsair() {
         else if (p >= 11 && p <= 13) enemy_prefab_id = engine::Random::Range(0, 13);
         // 7, 8 and any other id keep the previous enemy's ship.
         s_prefab = GetEnemyPrefab(enemy_prefab_id);
-        PersistentStore::SetInt(s_name1 + "ep", enemy_prefab_id);
+        PersistentStore::SetInt(keys::EnemyShipId(s_name1), enemy_prefab_id);
         GameObject* ship = CreateShip(s_prefab, s_name1, "Enemy");
         MakeDynamic(ship);
         AddMarker(ship, "minimap_enemy");
@@ -160,16 +162,16 @@ void SceneManager::LoadEnemyCorsair() {
 }
 
 void SceneManager::SetPlayerWeap_id() {
-    const std::string prefab = PersistentStore::GetString("player_prefab");
+    const std::string prefab = PersistentStore::GetString(keys::kPlayerPrefab);
     ElementScan scan(kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship" || scan.Attr("prefab") != prefab) continue;
         s_weap_id = scan.Attr("weap_id").value_or("");
-        PersistentStore::SetString("id_weap", s_weap_id);
+        PersistentStore::SetString(keys::kIdWeap, s_weap_id);
         int32_t board = scan.Int("weap_board");
         if (board <= 10) {
             s_weap_board = scan.Attr("weap_board").value_or("");
-            PersistentStore::SetString("board_weap", s_weap_board);
+            PersistentStore::SetString(keys::kBoardWeap, s_weap_board);
         }
     }
 }
@@ -181,7 +183,7 @@ void SceneManager::CanvasUI() {
         engine::Log::Error("battle set-up: no health text at \"" + std::string(kHealthText) + "\"");
         return;
     }
-    i_prefab_id = PersistentStore::GetInt("prefab_id");
+    i_prefab_id = PersistentStore::GetInt(keys::kPrefabId);
     s_prefab = GetPlayerPrefab(i_prefab_id);
     if (auto health = ElementScan::LastMatch(kShipTable, "ship", "prefab", s_prefab, "health")) {
         s_health = *health;
@@ -190,7 +192,7 @@ void SceneManager::CanvasUI() {
 }
 
 void SceneManager::LoadSkybox() {
-    const std::string gomap = PersistentStore::GetString("gomap");
+    const std::string gomap = PersistentStore::GetString(keys::kGomap);
     if (auto material = ElementScan::LastMatch(kSkyList, "skybox", "gomap", gomap, "material")) s_material = *material;
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
@@ -200,9 +202,9 @@ void SceneManager::LoadSkybox() {
 }
 
 std::string SceneManager::GetPlayerPrefab(int32_t slot) {
-    if (slot == 1) return PersistentStore::GetString("prefab1");
-    if (slot == 2) return PersistentStore::GetString("prefab2");
-    if (slot == 3) return PersistentStore::GetString("prefab3");
+    if (slot == 1) return PersistentStore::GetString(keys::kPrefab1);
+    if (slot == 2) return PersistentStore::GetString(keys::kPrefab2);
+    if (slot == 3) return PersistentStore::GetString(keys::kPrefab3);
     return s_prefab;
 }
 

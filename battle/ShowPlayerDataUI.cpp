@@ -5,6 +5,7 @@
 #include "city/CanvasUIData.h"
 #include "city/PanelSwitch.h"
 #include "core/PanelRefresh.h"
+#include "core/StoreKeys.h"
 #include "core/goods.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -43,17 +44,17 @@ void ShowPlayerDataUI::Start() {
     loc.ReadLangfile();
     s_langfile = loc.langfile();
     // The loot as the battle left it, before the city menu clears it.
-    s_win1_name = PersistentStore::GetString("s_win1_name");
-    s_win2_name = PersistentStore::GetString("s_win2_name");
-    s_win3_name = PersistentStore::GetString("s_win3_name");
-    i_win1_quantity = PersistentStore::GetInt("s_win1_quantity");
-    i_win2_quantity = PersistentStore::GetInt("s_win2_quantity");
-    i_win3_quantity = PersistentStore::GetInt("s_win3_quantity");
+    s_win1_name = PersistentStore::GetString(keys::kWin1Name);
+    s_win2_name = PersistentStore::GetString(keys::kWin2Name);
+    s_win3_name = PersistentStore::GetString(keys::kWin3Name);
+    i_win1_quantity = PersistentStore::GetInt(keys::kWin1Quantity);
+    i_win2_quantity = PersistentStore::GetInt(keys::kWin2Quantity);
+    i_win3_quantity = PersistentStore::GetInt(keys::kWin3Quantity);
 
     canvasWinBattle = GameObject::Find("CanvasWinBattle");
     canvasLooseBattle = GameObject::Find("CanvasLooseBattle");
     btnClose = Under(std::string(kRows) + "btnClose");
-    s_resultBattle = PersistentStore::GetString("resultBattle");
+    s_resultBattle = PersistentStore::GetString(keys::kResultBattle);
 
     // Clearing the outcome and crediting the loot are one transaction: a kill
     // leaves either both undone (shown and credited at the next start) or both done.
@@ -69,16 +70,16 @@ void ShowPlayerDataUI::ShowOutcome() {
     if (s_resultBattle == "win") {
         PanelSwitch::Show(canvasWinBattle, true);
         PanelSwitch::SetMapDragging(false);
-        PersistentStore::SetString("resultBattle", "");
+        PersistentStore::SetString(keys::kResultBattle, "");
     }
     if (s_resultBattle == "lost") {
-        PersistentStore::SetString("resultBattle", "");
+        PersistentStore::SetString(keys::kResultBattle, "");
         PanelSwitch::Show(canvasLooseBattle, true);
         PanelSwitch::SetMapDragging(false);
     }
     // With silver or score pending, the city menu credits the loot together with
     // them in its first frame, all in one transaction; otherwise it is done here.
-    if (PersistentStore::GetInt("add_silver") > 0 || PersistentStore::GetInt("add_score") > 0) return;
+    if (PersistentStore::GetInt(keys::kAddSilver) > 0 || PersistentStore::GetInt(keys::kAddScore) > 0) return;
     if (auto* overlay = FindPanel<CanvasUIData>("CanvasUI")) overlay->UpdateGoodsData();
     else engine::Log::Error("ShowPlayerDataUI: the city menu \"CanvasUI\" is missing; the loot waits");
 }
@@ -103,7 +104,7 @@ void ShowPlayerDataUI::FillRow(const std::string& row, const std::string& key, i
 }
 
 void ShowPlayerDataUI::CanvasWinBattle() {
-    add_silver = PersistentStore::GetInt("add_silver");
+    add_silver = PersistentStore::GetInt(keys::kAddSilver);
     FillRow("p_silver", "silver", add_silver);
     FillRow("p_win1", s_win1_name, i_win1_quantity);
     FillRow("p_win2", s_win2_name, i_win2_quantity);

@@ -6,6 +6,7 @@
 #include "ads/VideoAllowance.h"
 #include "city/ManageGoodsAdapter.h"
 #include "city/SendMissionResult.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(WinLoose);
 
@@ -35,9 +36,9 @@ void WinLoose::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
 void WinLoose::Start() {
     loc.ReadLangfile();
     s_langfile = loc.langfile();
-    s_enemy = PersistentStore::GetString("enemyGO");
-    s_target_name = PersistentStore::GetString("nameTargetGO");
-    s_corsair_name = PersistentStore::GetString("corsairGO");
+    s_enemy = PersistentStore::GetString(keys::kEnemyGO);
+    s_target_name = PersistentStore::GetString(keys::kNameTargetGO);
+    s_corsair_name = PersistentStore::GetString(keys::kCorsairGO);
     bads1 = bads2 = false;
 }
 
@@ -72,13 +73,13 @@ void WinLoose::Update() {
 void WinLoose::Victory() {
     b_won = true;
     if (currScene == kLane) {
-        CollectLoot("XML_Store/XML_enemy/BattleScene/" + PersistentStore::GetString("battle_scene"));
-        PersistentStore::SetString("resultBattle", "win");
-        if (!s_enemy.empty()) PersistentStore::SetString(s_enemy, "dead");
+        CollectLoot("XML_Store/XML_enemy/BattleScene/" + PersistentStore::GetString(keys::kBattleScene));
+        PersistentStore::SetString(keys::kResultBattle, "win");
+        if (!s_enemy.empty()) PersistentStore::SetString(keys::Beaten(s_enemy), keys::kDead);
         engine::SceneManager::LoadScene("2_SceneCity");
     } else if (currScene == kArena) {
-        CollectLoot("XML_Store/XML_enemy/ArenaScene/" + PersistentStore::GetString("arena_scene"));
-        if (!s_target_name.empty()) PersistentStore::SetString(s_target_name, "dead");
+        CollectLoot("XML_Store/XML_enemy/ArenaScene/" + PersistentStore::GetString(keys::kArenaScene));
+        if (!s_target_name.empty()) PersistentStore::SetString(keys::Beaten(s_target_name), keys::kDead);
         std::string text = LocalizeText("ReceiveGoldMission1v1");
         text += GetMissionGold(s_target_name);
         text += LocalizeText("NumberGold");
@@ -86,7 +87,7 @@ void WinLoose::Victory() {
         OfferVideo();
     } else if (currScene == kCorsair) {
         CollectCorsairLoot();
-        if (!s_corsair_name.empty()) PersistentStore::SetString(s_corsair_name, "dead");
+        if (!s_corsair_name.empty()) PersistentStore::SetString(keys::Beaten(s_corsair_name), keys::kDead);
         if (auto* panel = ResultPanel()) panel->OpenCorsairResult(kResultPicture, LocalizeText("ReceiveGold1v1"));
         OfferVideo();
     }
@@ -94,9 +95,9 @@ void WinLoose::Victory() {
 
 void WinLoose::Defeat() {
     b_lost = true;
-    PersistentStore::SetString("resultBattle", "lost");
+    PersistentStore::SetString(keys::kResultBattle, "lost");
     // A lost mission is chosen afresh in the city.
-    if (currScene != kLane) PersistentStore::DeleteKey("nameTargetGO");
+    if (currScene != kLane) PersistentStore::DeleteKey(keys::kNameTargetGO);
     engine::SceneManager::LoadScene("2_SceneCity");
 }
 
@@ -106,38 +107,36 @@ void WinLoose::CollectLoot(const std::string& enemyFile) {
         if (scan.IsEnd()) continue;
         const std::string& name = scan.Name();
         if (name == "money") {
-            PersistentStore::SetInt("add_silver", scan.Int("silver"));
+            PersistentStore::SetInt(keys::kAddSilver, scan.Int("silver"));
         } else if (name == "score") {
-            PersistentStore::SetInt("add_score", scan.Int("score"));
+            PersistentStore::SetInt(keys::kAddScore, scan.Int("score"));
         } else if (name == "win1" || name == "win2" || name == "win3") {
-            std::string key = "s_" + name;
+            const int slot = name.back() - '0';
             int quantity = scan.Int("quantity");
-            PersistentStore::SetString(key + "_name", scan.Attr("name").value_or(""));
-            PersistentStore::SetInt(key + "_quantity", quantity);
+            PersistentStore::SetString(keys::LootName(slot), scan.Attr("name").value_or(""));
+            PersistentStore::SetInt(keys::LootQuantity(slot), quantity);
         }
     }
 }
 
 void WinLoose::CollectCorsairLoot() {
-    PersistentStore::SetInt("add_silver", Draw(10, 19));
-    PersistentStore::SetInt("add_score", Draw(20, 119));
-    const char* slots[] = {"s_win1", "s_win2", "s_win3"};
+    PersistentStore::SetInt(keys::kAddSilver, Draw(10, 19));
+    PersistentStore::SetInt(keys::kAddScore, Draw(20, 119));
     engine::ElementScan scan(ManageGoodsAdapter::kGoodsFile);
     while (scan.Next()) {
         if (scan.IsEnd()) continue;
-        for (const char* slot : slots) {
-            std::string key = slot;
-            if (!PersistentStore::GetString(key + "_name").empty()) continue;
+        for (int slot = 1; slot <= 3; ++slot) {
+            if (!PersistentStore::GetString(keys::LootName(slot)).empty()) continue;
             std::string id = scan.Attr("id").value_or("");
             if (id != std::to_string(Draw(0, 21))) continue;
-            PersistentStore::SetString(key + "_name", scan.Attr("name").value_or(""));
-            PersistentStore::SetInt(key + "_quantity", Draw(1, 9));
+            PersistentStore::SetString(keys::LootName(slot), scan.Attr("name").value_or(""));
+            PersistentStore::SetInt(keys::LootQuantity(slot), Draw(1, 9));
         }
     }
 }
 
 void WinLoose::OfferVideo() {
-    int adtimes = PersistentStore::GetInt("adtimes");
+    int adtimes = PersistentStore::GetInt(keys::kAdtimes);
     if (!VideoAllowance::Online() || adtimes > 1) return;
     s1 = LocalizeText("WatchVideo");
     s2 = VideoAllowance::Counter(adtimes);
@@ -151,7 +150,7 @@ void WinLoose::OfferVideo() {
         auto request = std::make_shared<RewardedAdsClass>();
         request->Start();
         if (!request->ShowAd()) return;
-        PersistentStore::SetInt("adtimes", ++adtimes);
+        PersistentStore::SetInt(keys::kAdtimes, ++adtimes);
         // The allowance's wait starts whichever offer used it up.
         if (adtimes == VideoAllowance::kVideos) VideoAllowance::StartWait();
     }

@@ -4,6 +4,7 @@
 #include "city/ManageShipsAdapter.h"
 #include "city/PanelParts.h"
 #include "city/ShipyardAdapter.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(BuyShip);
 
@@ -24,7 +25,7 @@ void BuyShip::Start() {
         return;
     }
     btnBuy->onClick.AddListener([this] {
-        i_ship_id = PersistentStore::GetInt("ship_id");
+        i_ship_id = PersistentStore::GetInt(keys::kShipId);
         CheckMoney();
     });
 }
@@ -32,19 +33,19 @@ void BuyShip::Start() {
 void BuyShip::PayAndBerth(const std::string& prefab, int silverPrice, int goldPrice, int slot) {
     // Paid and berthed together: a kill never takes the coins without the ship.
     PersistentStore::Batch batch;
-    int silver = PersistentStore::GetInt("silver");
-    int gold = PersistentStore::GetInt("gold");
-    PersistentStore::SetInt("silver", silver - silverPrice);
-    PersistentStore::SetInt("gold", gold - goldPrice);
-    PersistentStore::SetString("prefab" + std::to_string(slot), prefab);
+    int silver = PersistentStore::GetInt(keys::kSilver);
+    int gold = PersistentStore::GetInt(keys::kGold);
+    PersistentStore::SetInt(keys::kSilver, silver - silverPrice);
+    PersistentStore::SetInt(keys::kGold, gold - goldPrice);
+    PersistentStore::SetString(keys::ShipSlot(slot), prefab);
 }
 
 void BuyShip::CheckMoney() {
-    i_silver = PersistentStore::GetInt("silver");
-    i_gold = PersistentStore::GetInt("gold");
-    s_prefab1 = PersistentStore::GetString("prefab1");
-    s_prefab2 = PersistentStore::GetString("prefab2");
-    s_prefab3 = PersistentStore::GetString("prefab3");
+    i_silver = PersistentStore::GetInt(keys::kSilver);
+    i_gold = PersistentStore::GetInt(keys::kGold);
+    s_prefab1 = PersistentStore::GetString(keys::kPrefab1);
+    s_prefab2 = PersistentStore::GetString(keys::kPrefab2);
+    s_prefab3 = PersistentStore::GetString(keys::kPrefab3);
     if (!s_prefab1.empty() && !s_prefab2.empty() && !s_prefab3.empty()) {
         PurchesedMessage("All slots for ships are busy");
         return;

@@ -1,6 +1,7 @@
 #include "city/CanvasUI.h"
 
 #include "city/PanelSwitch.h"
+#include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 
 REGISTER_COMPONENT(CanvasUI);
@@ -109,10 +110,10 @@ void CanvasUI::Start() {
 }
 
 void CanvasUI::OpenTutorial() {
-    PersistentStore::SetInt("ipirates_tutorial0", 0);
-    PersistentStore::SetInt("ipirates_tutorial01", 0);
-    PersistentStore::SetInt("ipirates_tutorial1", 0);
-    PersistentStore::SetInt("ipirates_tutorial2", 0);
+    PersistentStore::SetInt(keys::kIpiratesTutorial0, 0);
+    PersistentStore::SetInt(keys::kIpiratesTutorial01, 0);
+    PersistentStore::SetInt(keys::kIpiratesTutorial1, 0);
+    PersistentStore::SetInt(keys::kIpiratesTutorial2, 0);
     PersistentStore::Save();
     if (!CanvasBegin) {
         Log::Error("CanvasUI: panel \"CanvasTutorial1/CanvasBegin\" is missing from scene " + currentScene);

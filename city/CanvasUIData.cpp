@@ -8,6 +8,7 @@
 #include "city/CanvasUI.h"
 #include "city/PanelSwitch.h"
 #include "city/VictoryPanel.h"
+#include "core/StoreKeys.h"
 #include "core/goods.h"
 #include "engine/ui/Text.h"
 
@@ -68,12 +69,12 @@ void CanvasUIData::RefreshStatus() {
 
 void CanvasUIData::GetPlayerUIData() {
     if (!b_started) return;
-    i_silver = SaturatingAdd(PersistentStore::GetInt("silver"), add_silver);
-    PersistentStore::SetInt("silver", i_silver);
-    i_gold = PersistentStore::GetInt("gold");
-    i_level = PersistentStore::GetInt("level");
-    i_score = SaturatingAdd(PersistentStore::GetInt("score"), add_score);
-    PersistentStore::SetInt("score", i_score);
+    i_silver = SaturatingAdd(PersistentStore::GetInt(keys::kSilver), add_silver);
+    PersistentStore::SetInt(keys::kSilver, i_silver);
+    i_gold = PersistentStore::GetInt(keys::kGold);
+    i_level = PersistentStore::GetInt(keys::kLevel);
+    i_score = SaturatingAdd(PersistentStore::GetInt(keys::kScore), add_score);
+    PersistentStore::SetInt(keys::kScore, i_score);
     Show(t_level, i_level);
     Show(t_score, i_score);
     Show(t_silver, i_silver);
@@ -83,8 +84,8 @@ void CanvasUIData::GetPlayerUIData() {
 void CanvasUIData::SetScoreBar() {
     if (!b_started) return;
     int score = std::max(0, i_score);
-    pb_score = score / delta_score;
-    pb_scoreLength = static_cast<float>(score - pb_score * delta_score) / static_cast<float>(delta_score);
+    pb_score = level::LevelForScore(score);
+    pb_scoreLength = level::LevelProgress(score);
     if (sprPB_Score) {
         sprPB_Score->transform->localScale = {pb_scoreLength, 1.0f, 1.0f};
         sprPB_Score->transform->Touch();
@@ -97,25 +98,25 @@ void CanvasUIData::SetLevel() {
 }
 
 int CanvasUIData::CalculateLevel(int score) {
-    int stored = PersistentStore::GetInt("level");
-    int computed = std::max(0, score) / delta_score;
+    int stored = PersistentStore::GetInt(keys::kLevel);
+    int computed = level::LevelForScore(score);
     if (stored < computed) {
         if (InCity()) {
             PanelSwitch::Show("CanvasNextLevel", true);
             PanelSwitch::SetMapDragging(false);
         }
-        PersistentStore::SetInt("level", computed);
+        PersistentStore::SetInt(keys::kLevel, computed);
     }
     return computed;
 }
 
 void CanvasUIData::UpdateGoodsData() {
-    s_win1_name = PersistentStore::GetString("s_win1_name");
-    s_win2_name = PersistentStore::GetString("s_win2_name");
-    s_win3_name = PersistentStore::GetString("s_win3_name");
-    i_win1_quantity = PersistentStore::GetInt("s_win1_quantity");
-    i_win2_quantity = PersistentStore::GetInt("s_win2_quantity");
-    i_win3_quantity = PersistentStore::GetInt("s_win3_quantity");
+    s_win1_name = PersistentStore::GetString(keys::kWin1Name);
+    s_win2_name = PersistentStore::GetString(keys::kWin2Name);
+    s_win3_name = PersistentStore::GetString(keys::kWin3Name);
+    i_win1_quantity = PersistentStore::GetInt(keys::kWin1Quantity);
+    i_win2_quantity = PersistentStore::GetInt(keys::kWin2Quantity);
+    i_win3_quantity = PersistentStore::GetInt(keys::kWin3Quantity);
 
     auto credit = [](const std::string& name, int quantity, int& stock) {
         if (name.empty()) return;
@@ -131,12 +132,12 @@ void CanvasUIData::UpdateGoodsData() {
     credit(s_win2_name, i_win2_quantity, i_goods2);
     credit(s_win3_name, i_win3_quantity, i_goods3);
 
-    PersistentStore::SetString("s_win1_name", "");
-    PersistentStore::SetString("s_win2_name", "");
-    PersistentStore::SetString("s_win3_name", "");
-    PersistentStore::SetInt("s_win1_quantity", 0);
-    PersistentStore::SetInt("s_win2_quantity", 0);
-    PersistentStore::SetInt("s_win3_quantity", 0);
+    PersistentStore::SetString(keys::kWin1Name, "");
+    PersistentStore::SetString(keys::kWin2Name, "");
+    PersistentStore::SetString(keys::kWin3Name, "");
+    PersistentStore::SetInt(keys::kWin1Quantity, 0);
+    PersistentStore::SetInt(keys::kWin2Quantity, 0);
+    PersistentStore::SetInt(keys::kWin3Quantity, 0);
 }
 
 void CanvasUIData::ShowCanvasWinBattle() {
@@ -151,8 +152,8 @@ void CanvasUIData::ShowCanvasWinBattle() {
 }
 
 void CanvasUIData::Update() {
-    add_silver = PersistentStore::GetInt("add_silver");
-    add_score = PersistentStore::GetInt("add_score");
+    add_silver = PersistentStore::GetInt(keys::kAddSilver);
+    add_score = PersistentStore::GetInt(keys::kAddScore);
     if (add_silver <= 0 && add_score <= 0) {
         // Nothing pending; a later refresh by another panel must not add these.
         add_silver = add_score = 0;
@@ -199,8 +200,8 @@ void CanvasUIData::CreditPending() {
                     panelFailure = std::current_exception();
                 }
             }
-        PersistentStore::SetInt("add_silver", 0);
-        PersistentStore::SetInt("add_score", 0);
+        PersistentStore::SetInt(keys::kAddSilver, 0);
+        PersistentStore::SetInt(keys::kAddScore, 0);
     }
     b_creditFailed = false;
     if (panelFailure) std::rethrow_exception(panelFailure);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/Level.h"
 #include "core/PanelRefresh.h"
 #include "engine/Engine.h"
 
@@ -15,7 +16,7 @@ public:
     int i_silver = 0, i_gold = 0, i_level = 0, i_score = 0;
     // Pending battle rewards, re-read from the store every frame.
     int add_silver = 0, add_score = 0;
-    int delta_score = 500;  // points per level
+    static constexpr int delta_score = level::kPointsPerLevel;
     int pb_score = 0;       // whole levels in the score
     float pb_scoreLength = 0.0f;
     int i_goods1 = 0, i_goods2 = 0, i_goods3 = 0;

@@ -2,6 +2,7 @@
 
 #include "city/CanvasUI.h"
 #include "city/PanelSwitch.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(FindMissionCity);
 
@@ -21,8 +22,8 @@ void FindMissionCity::Start() {
     });
 }
 
-void FindMissionCity::FindCityMission() { CentreOn("mission_city"); }
-void FindMissionCity::FindTargetMission() { CentreOn("mission_target"); }
+void FindMissionCity::FindCityMission() { CentreOn(keys::kMissionCity); }
+void FindMissionCity::FindTargetMission() { CentreOn(keys::kMissionTarget); }
 
 bool FindMissionCity::CentreOn(const char* key) {
     std::string name = engine::PersistentStore::GetString(key);

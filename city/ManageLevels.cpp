@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "city/CanvasUIData.h"
+#include "core/Level.h"
+#include "core/StoreKeys.h"
 #include "engine/xml/XmlDocument.h"
 
 REGISTER_COMPONENT(ManageLevels);
@@ -39,7 +41,7 @@ std::string ManageLevels::WritablePath() {
 void ManageLevels::Start() { SaveLevel(); }
 
 void ManageLevels::Update() {
-    if (PersistentStore::GetInt("add_score") <= 0) {
+    if (PersistentStore::GetInt(keys::kAddScore) <= 0) {
         b_mirrored = false;
         return;
     }
@@ -48,14 +50,14 @@ void ManageLevels::Update() {
 }
 
 void ManageLevels::SaveLevel() {
-    add_score = PersistentStore::GetInt("add_score");
+    add_score = PersistentStore::GetInt(keys::kAddScore);
     engine::ElementScan scan(kLevelFile);
     while (scan.Next()) {
         // An explicit end tag carries no attributes.
         if (scan.Name() != "level" || scan.IsEnd()) continue;
         int64_t sum = static_cast<int64_t>(scan.Int("score")) + add_score;
         i_score = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-        i_level = i_score / delta_score;
+        i_level = level::LevelForScore(i_score);
     }
 
     std::filesystem::path file = WritablePath();
@@ -72,5 +74,5 @@ void ManageLevels::SaveLevel() {
         b_mirrored = true;
         return;
     }
-    PersistentStore::SetInt("add_score", 0);
+    PersistentStore::SetInt(keys::kAddScore, 0);
 }

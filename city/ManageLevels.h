@@ -11,7 +11,6 @@ public:
     int i_score = 0;    // last computed score
     int i_level = 0;    // its level
     int add_score = 0;  // pending score as last read
-    int delta_score = 500;
 
     static constexpr const char* kLevelFile = "XML_Store/XML_player/player";
 

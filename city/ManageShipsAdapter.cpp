@@ -3,6 +3,7 @@
 #include "city/CanvasUIData.h"
 #include "city/PanelParts.h"
 #include "city/PanelSwitch.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(ManageShipsAdapter);
 
@@ -14,7 +15,6 @@ namespace {
 constexpr const char* kOwner = "ManageShipsAdapter";
 constexpr const char* kMsgBox = "CanvasPlayerData/Panel/Panel/CanvasMsg";
 constexpr const char* kMsgText = "CanvasPlayerData/Panel/Panel/CanvasMsg/Panel/Image/Text";
-std::string SlotKey(int n) { return "prefab" + std::to_string(n); }
 }  // namespace
 
 void ManageShipsAdapter::Start() {
@@ -36,9 +36,9 @@ void ManageShipsAdapter::RefreshFleet() {
 }
 
 void ManageShipsAdapter::ReadSlots() {
-    s_prefab1 = PersistentStore::GetString("prefab1");
-    s_prefab2 = PersistentStore::GetString("prefab2");
-    s_prefab3 = PersistentStore::GetString("prefab3");
+    s_prefab1 = PersistentStore::GetString(keys::kPrefab1);
+    s_prefab2 = PersistentStore::GetString(keys::kPrefab2);
+    s_prefab3 = PersistentStore::GetString(keys::kPrefab3);
 }
 
 void ManageShipsAdapter::DeleteCanvasPlayerDataContent() {
@@ -53,7 +53,7 @@ void ManageShipsAdapter::DeleteCanvasPlayerDataContent() {
 }
 
 void ManageShipsAdapter::LoadShips() {
-    i_prefab_id = PersistentStore::GetInt("prefab_id");
+    i_prefab_id = PersistentStore::GetInt(keys::kPrefabId);
     ReadSlots();
     GameObject* content = PanelParts::Find(kOwner, kContent);
     engine::Image** imgs[3] = {&go_img1, &go_img2, &go_img3};
@@ -137,7 +137,7 @@ void ManageShipsAdapter::SellShip() {
 }
 
 void ManageShipsAdapter::SelectSlot(int n) {
-    PersistentStore::SetInt("prefab_id", n);
+    PersistentStore::SetInt(keys::kPrefabId, n);
     RefreshFleet();
 }
 
@@ -150,13 +150,14 @@ int ManageShipsAdapter::ValidSelection(int selected, const std::array<std::strin
 
 bool ManageShipsAdapter::SellSlot(int n) {
     if (n < 1 || n > 3) return false;
-    std::array<std::string, 3> slots = {PersistentStore::GetString("prefab1"), PersistentStore::GetString("prefab2"),
-                                        PersistentStore::GetString("prefab3")};
+    std::array<std::string, 3> slots = {PersistentStore::GetString(keys::kPrefab1),
+                                        PersistentStore::GetString(keys::kPrefab2),
+                                        PersistentStore::GetString(keys::kPrefab3)};
     bool othersEmpty = true;
     for (int k = 1; k <= 3; ++k)
         if (k != n && !slots[k - 1].empty()) othersEmpty = false;
     if (othersEmpty) {
-        PersistentStore::SetInt("prefab_id", n);
+        PersistentStore::SetInt(keys::kPrefabId, n);
         ShowMessage("This is the only ship");
         return false;
     }
@@ -166,18 +167,18 @@ bool ManageShipsAdapter::SellSlot(int n) {
     const std::string* goldPrice[3] = {&ship_gold1, &ship_gold2, &ship_gold3};
     int silverBack = PanelParts::ParseDecimal("silver price of " + slots[n - 1], *silverPrice[n - 1]) / 2;
     int goldBack = PanelParts::ParseDecimal("gold price of " + slots[n - 1], *goldPrice[n - 1]) / 2;
-    i_silver = PanelParts::SaturatingAdd(PersistentStore::GetInt("silver"), silverBack);
-    i_gold = PanelParts::SaturatingAdd(PersistentStore::GetInt("gold"), goldBack);
+    i_silver = PanelParts::SaturatingAdd(PersistentStore::GetInt(keys::kSilver), silverBack);
+    i_gold = PanelParts::SaturatingAdd(PersistentStore::GetInt(keys::kGold), goldBack);
 
     slots[n - 1].clear();
-    int selected = ValidSelection(PersistentStore::GetInt("prefab_id"), slots);
+    int selected = ValidSelection(PersistentStore::GetInt(keys::kPrefabId), slots);
 
     // The slot, the purse and the selection change together or not at all.
     PersistentStore::Batch batch;
-    PersistentStore::SetString(SlotKey(n), "");
-    PersistentStore::SetInt("silver", i_silver);
-    PersistentStore::SetInt("gold", i_gold);
-    if (selected != PersistentStore::GetInt("prefab_id")) PersistentStore::SetInt("prefab_id", selected);
+    PersistentStore::SetString(keys::ShipSlot(n), "");
+    PersistentStore::SetInt(keys::kSilver, i_silver);
+    PersistentStore::SetInt(keys::kGold, i_gold);
+    if (selected != PersistentStore::GetInt(keys::kPrefabId)) PersistentStore::SetInt(keys::kPrefabId, selected);
     return true;
 }
 
@@ -189,11 +190,11 @@ void ManageShipsAdapter::Sell(int n) {
 }
 
 void ManageShipsAdapter::CheckIdShip() {
-    i_prefab_id = PersistentStore::GetInt("prefab_id");
+    i_prefab_id = PersistentStore::GetInt(keys::kPrefabId);
     ReadSlots();
     int selected = ValidSelection(i_prefab_id, {s_prefab1, s_prefab2, s_prefab3});
     if (selected == i_prefab_id || selected == 0) return;
-    PersistentStore::SetInt("prefab_id", selected);
+    PersistentStore::SetInt(keys::kPrefabId, selected);
     RefreshFleet();
 }
 

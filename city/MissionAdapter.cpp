@@ -2,6 +2,7 @@
 
 #include "city/CanvasUI.h"
 #include "city/PanelParts.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(MissionAdapter);
 
@@ -13,9 +14,9 @@ constexpr const char* kOwner = "MissionAdapter";
 }
 
 void MissionAdapter::Start() {
-    s_langfile = PersistentStore::GetString("langfile");
-    s_gomap = PersistentStore::GetString("gomap");
-    i_level = PersistentStore::GetInt("level");
+    s_langfile = PersistentStore::GetString(keys::kLangfile);
+    s_gomap = PersistentStore::GetString(keys::kGomap);
+    i_level = PersistentStore::GetInt(keys::kLevel);
     std::string scene = engine::SceneManager::ActiveSceneName();
     if (scene == CanvasUI::kMapScene) BuildList(false);
     else if (scene == CanvasUI::kCityScene) BuildList(true);
@@ -35,7 +36,7 @@ void MissionAdapter::BuildList(bool cityOnly) {
         std::string target = scan.Attr("target").value_or("");
         s_xmlfolder = scan.Attr("xmlfolder").value_or("");
         // An empty target names no key; such a mission is never completed.
-        bool dead = !target.empty() && PersistentStore::GetString(target) == "dead";
+        bool dead = !target.empty() && PersistentStore::GetString(keys::Beaten(target)) == keys::kDead;
         if (cityOnly && city != s_gomap) continue;
         // A completed mission is never shown, so it is never built either.
         if (dead) continue;

@@ -2,13 +2,14 @@
 
 #include "city/MissionAdapter.h"
 #include "city/PanelParts.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(MissionClick);
 
 using engine::PersistentStore;
 
 void MissionClick::Start() {
-    s_langfile = PersistentStore::GetString("langfile");
+    s_langfile = PersistentStore::GetString(keys::kLangfile);
     engine::Transform* parent = transform()->parent();
     auto* id = parent ? PanelParts::ChildText("MissionClick", parent->gameObject, "t_id") : nullptr;
     index = PanelParts::ParseDecimal("mission item id", id ? id->text : "");
@@ -35,8 +36,8 @@ void MissionClick::GetMissionDetail(int idx) {
     if (!found) return;
     {
         PersistentStore::Batch batch;  // the city and target of one mission, never of two
-        PersistentStore::SetString("mission_city", s_city);
-        PersistentStore::SetString("mission_target", s_target);
+        PersistentStore::SetString(keys::kMissionCity, s_city);
+        PersistentStore::SetString(keys::kMissionTarget, s_target);
     }
 
     engine::ElementScan texts(MissionAdapter::TextFile(s_xmlfolder, s_langfile));

@@ -1,14 +1,8 @@
 #include "city/PanelSwitch.h"
 
+#include "core/MapDragging.h"
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
-
-namespace {
-engine::Component* MapDrag() {
-    engine::Camera* cam = engine::Camera::main();
-    return cam ? cam->gameObject->GetComponentByTypeName("MainCameraMoving") : nullptr;
-}
-}  // namespace
 
 bool PanelSwitch::Show(engine::GameObject* panel, bool shown) {
     if (!panel) return false;
@@ -36,14 +30,11 @@ bool PanelSwitch::IsShown(const engine::GameObject* panel) {
 }
 
 void PanelSwitch::SetMapDragging(bool on) {
-    engine::Component* drag = MapDrag();
-    if (!drag) return;
-    drag->enabled = on;
     // A close button that switches dragging on may leave another panel open
     // under its own (a sub-panel over its parent, a message over a panel): once
     // this frame's handlers have hidden what they close, the map stays still
     // while any panel is still shown.
-    if (on) drag->Invoke([drag] { if (AnyPanelShown()) drag->enabled = false; }, 0.0f);
+    MapDragging::Set(on, &AnyPanelShown);
 }
 
 bool PanelSwitch::AnyPanelShown() {
@@ -62,7 +53,4 @@ bool PanelSwitch::IsShownPanel(const engine::GameObject* go) {
     return !(root && root->gameObject->name == kMenu);  // the menu overlay is always there
 }
 
-bool PanelSwitch::MapDraggingOn() {
-    auto* drag = MapDrag();
-    return drag && drag->enabled;
-}
+bool PanelSwitch::MapDraggingOn() { return MapDragging::IsOn(); }

@@ -16,10 +16,8 @@ public:
     static bool Show(const std::string& panelPath, bool shown);
     // True when the panel's canvas is enabled.
     static bool IsShown(const engine::GameObject* panel);
-    // Switches the map camera's drag component (MainCameraMoving on the main
-    // camera) on or off. Scenes without it are left as they are.
-    // Switching it on takes only when, by the end of the frame's handlers, no
-    // panel is shown any more.
+    // Map dragging (MapDragging) as panels switch it: switching it on takes
+    // only when, by the end of the frame's handlers, no panel is shown any more.
     static void SetMapDragging(bool on);
     static bool MapDraggingOn();
     // True while any panel is drawn: any canvas but the city menu overlay and

@@ -1,18 +1,13 @@
 #include "city/SendMessage.h"
 
+#include "core/MapDragging.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "world/MainCameraMoving.h"
 
 REGISTER_COMPONENT(SendMessage);
 
 namespace {
-void SetMapDragging(bool on) {
-    engine::GameObject* cam = engine::GameObject::FindWithTag("MainCamera");
-    if (auto* moving = cam ? cam->GetComponent<MainCameraMoving>() : nullptr) moving->enabled = on;
-}
-
 void ShowCanvas(engine::GameObject* go, bool on) {
     if (auto* canvas = go ? go->GetComponent<engine::Canvas>() : nullptr) canvas->enabled = on;
 }
@@ -20,7 +15,7 @@ void ShowCanvas(engine::GameObject* go, bool on) {
 
 void SendMessage::Start() {
     loc_.ReadLangfile();
-    CanvasMessage = engine::GameObject::Find("CanvasMessage");
+    CanvasMessage = engine::GameObject::Find(kObject);
     ShowCanvas(CanvasMessage, false);
     engine::Transform* text = transform()->Find("Panel/Panel/Image/Text");
     engine::Transform* picture = transform()->Find("Panel/Panel");
@@ -34,7 +29,7 @@ void SendMessage::Open(const std::string& img_name, const std::string& s, const 
     const std::string& found = loc_.Lookup(TextTables::Message, s);
     if (img) img->SetSprite(kPictureFolder + img_name);
     if (tx) tx->SetText(found + suffix);
-    if (stopDragging) SetMapDragging(false);
+    if (stopDragging) MapDragging::Set(false);
     ShowCanvas(CanvasMessage, true);
 }
 

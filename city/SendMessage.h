@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/LocalizedTable.h"
+#include "core/MessageBox.h"
 #include "engine/Engine.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class Text;
 
 // The message box "CanvasMessage": a picture and a localized notice, shown on
 // request of the map. Opening it stops map dragging (except for battle notices).
-class SendMessage : public engine::Component {
+class SendMessage : public engine::Component, public MessageBox {
 public:
     engine::Text* tx = nullptr;     // "Panel/Panel/Image/Text"
     engine::Image* img = nullptr;   // the picture of "Panel/Panel"
@@ -22,12 +23,12 @@ public:
 
     void Start() override;
 
-    void OpenMessage(const std::string& img_name, const std::string& s);
+    void OpenMessage(const std::string& img_name, const std::string& s) override;
     void OpenMessage1(const std::string& img_name, const std::string& s);
     // Leaves map dragging as it is.
     void OpenMessageBattle(const std::string& img_name, const std::string& s);
     // The text is followed directly by the level.
-    void OpenMessageCityLevel(const std::string& img_name, const std::string& s, int32_t i_city_level);
+    void OpenMessageCityLevel(const std::string& img_name, const std::string& s, int32_t i_city_level) override;
 
     const std::string& s_langfile() const { return loc_.langfile(); }
     const std::string& s_text() const { return loc_.last(); }

@@ -6,6 +6,7 @@
 #include "ads/VideoAllowance.h"
 #include "city/MissionAdapter.h"
 #include "city/PanelSwitch.h"
+#include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -36,7 +37,7 @@ engine::Text* FindText(const std::string& path) {
 void SendMissionResult::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
 
 void SendMissionResult::Start() {
-    s_langfile = PersistentStore::GetString("langfile");
+    s_langfile = PersistentStore::GetString(keys::kLangfile);
     CanvasMissionResult = GameObject::Find("CanvasMissionResult");
     PanelSwitch::Show(CanvasMissionResult, false);
     CanvasAds = GameObject::Find(kAds);
@@ -51,7 +52,7 @@ void SendMissionResult::Start() {
     txtTitleAds = FindText(std::string(kAds) + "/Panel/Panel/i_title/Text");
     txtQuantityAds = FindText(std::string(kAds) + "/Panel/Panel/i_quantity/Text");
 
-    adtimes = PersistentStore::GetInt("adtimes");
+    adtimes = PersistentStore::GetInt(keys::kAdtimes);
     if (adtimes > 1) ads_full = true;
 
     btnOK = FindButton("CanvasMissionResult/Panel/Panel/btnOK");
@@ -109,7 +110,7 @@ void SendMissionResult::PayAndLeave() {
     if (b_paid) return;
     add_gold = 0;
     if (currScene == "4_ArenaScene") {
-        s_target = PersistentStore::GetString("nameTargetGO");
+        s_target = PersistentStore::GetString(keys::kNameTargetGO);
         std::string gold = GetMissionGold(s_target);
         auto parsed = engine::ElementScan::ParseInt(gold);
         // A mission without a gold amount pays nothing and keeps the panel open.
@@ -118,23 +119,23 @@ void SendMissionResult::PayAndLeave() {
     } else if (currScene == "5_CorsairScene") {
         add_gold = 1;
     }
-    i_gold = PersistentStore::GetInt("gold") + add_gold;
-    PersistentStore::SetInt("gold", i_gold);
+    i_gold = PersistentStore::GetInt(keys::kGold) + add_gold;
+    PersistentStore::SetInt(keys::kGold, i_gold);
     b_paid = true;
     PanelSwitch::Show(CanvasMissionResult, false);
     engine::SceneManager::LoadScene("2_SceneCity");
 }
 
 void SendMissionResult::WatchVideo() {
-    adtimes = PersistentStore::GetInt("adtimes");
-    adTime = VideoAllowance::End(PersistentStore::GetString("adTime"));
+    adtimes = PersistentStore::GetInt(keys::kAdtimes);
+    adTime = VideoAllowance::End(PersistentStore::GetString(keys::kAdTime));
     if (VideoAllowance::Online() && adtimes <= 1) {
         auto request = std::make_shared<RewardedAdsClass>();
         request->Start();
         if (request->ShowAd()) {
             ++adtimes;
             PersistentStore::Batch batch;
-            PersistentStore::SetInt("adtimes", adtimes);
+            PersistentStore::SetInt(keys::kAdtimes, adtimes);
             if (adtimes == VideoAllowance::kVideos) {
                 ads_full = true;
                 VideoAllowance::StartWait();
@@ -145,9 +146,9 @@ void SendMissionResult::WatchVideo() {
 }
 
 void SendMissionResult::Update() {
-    adtimes = PersistentStore::GetInt("adtimes");
+    adtimes = PersistentStore::GetInt(keys::kAdtimes);
     if (!ads_full) return;
-    adTime = VideoAllowance::End(PersistentStore::GetString("adTime"));
+    adTime = VideoAllowance::End(PersistentStore::GetString(keys::kAdTime));
     diff = adTime - engine::DateTime::Now();
     if (VideoAllowance::WaitGoesOn(diff)) return;
     ads_full = false;

@@ -2,6 +2,7 @@
 
 #include "city/PanelParts.h"
 #include "city/ShipyardAdapter.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(ShipyardClick);
 
@@ -39,7 +40,7 @@ void ShipyardClick::GetShipDetail(int idx) {
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship") continue;
         if (PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or("")) != idx) continue;
-        engine::PersistentStore::SetInt("ship_id", idx);
+        engine::PersistentStore::SetInt(keys::kShipId, idx);
         s_type = LocalizeTypeShip(scan.Attr("type").value_or(""));
         s_health = scan.Attr("health").value_or("");
         s_speed = scan.Attr("speed").value_or("");

@@ -1,20 +1,22 @@
 #include "core/AddMoney.h"
 
+#include "core/StoreKeys.h"
+
 REGISTER_COMPONENT(AddMoney);
 
 using engine::PersistentStore;
 
 void AddMoney::Start() {
     PersistentStore::Batch batch;
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBireme1");
-    PersistentStore::SetString("prefab2", "goEgyptTriera1");
-    PersistentStore::SetString("prefab3", "goEgyptPentera1");
-    PersistentStore::SetInt("gold", 25000);
-    PersistentStore::SetInt("silver", 2000000);
-    PersistentStore::SetInt("level", 500);
-    PersistentStore::SetInt("score", 250250);
-    PersistentStore::SetInt("iron", 100);
-    PersistentStore::SetInt("lead", 100);
-    PersistentStore::SetInt("glass", 100);
+    PersistentStore::SetInt(keys::kPrefabId, 1);
+    PersistentStore::SetString(keys::kPrefab1, "goEgyptBireme1");
+    PersistentStore::SetString(keys::kPrefab2, "goEgyptTriera1");
+    PersistentStore::SetString(keys::kPrefab3, "goEgyptPentera1");
+    PersistentStore::SetInt(keys::kGold, 25000);
+    PersistentStore::SetInt(keys::kSilver, 2000000);
+    PersistentStore::SetInt(keys::kLevel, 500);
+    PersistentStore::SetInt(keys::kScore, 250250);
+    PersistentStore::SetInt(keys::kIron, 100);
+    PersistentStore::SetInt(keys::kLead, 100);
+    PersistentStore::SetInt(keys::kGlass, 100);
 }

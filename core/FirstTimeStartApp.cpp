@@ -1,14 +1,15 @@
 #include "core/FirstTimeStartApp.h"
 
 #include "core/PanelRefresh.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(FirstTimeStartApp);
 
 using engine::PersistentStore;
 
 bool FirstTimeStartApp::IsFreshStore() {
-    return PersistentStore::GetString("prefab1").empty() && PersistentStore::GetString("prefab2").empty() &&
-           PersistentStore::GetString("prefab3").empty();
+    return PersistentStore::GetString(keys::kPrefab1).empty() && PersistentStore::GetString(keys::kPrefab2).empty() &&
+           PersistentStore::GetString(keys::kPrefab3).empty();
 }
 
 void FirstTimeStartApp::Awake() {
@@ -18,14 +19,14 @@ void FirstTimeStartApp::Awake() {
 void FirstTimeStartApp::WriteFirstStartValues() {
     // The starting ship and purse are one write.
     PersistentStore::Batch batch;
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("prefab2", "");
-    PersistentStore::SetString("prefab3", "");
-    PersistentStore::SetInt("gold", 0);
-    PersistentStore::SetInt("silver", 0);
-    PersistentStore::SetInt("level", 0);
-    PersistentStore::SetInt("score", 0);
+    PersistentStore::SetInt(keys::kPrefabId, 1);
+    PersistentStore::SetString(keys::kPrefab1, "goEgyptBoat1");
+    PersistentStore::SetString(keys::kPrefab2, "");
+    PersistentStore::SetString(keys::kPrefab3, "");
+    PersistentStore::SetInt(keys::kGold, 0);
+    PersistentStore::SetInt(keys::kSilver, 0);
+    PersistentStore::SetInt(keys::kLevel, 0);
+    PersistentStore::SetInt(keys::kScore, 0);
 }
 
 void FirstTimeStartApp::RefreshPanels() {

@@ -1,5 +1,7 @@
 #include "core/Localization.h"
 
+#include "core/StoreKeys.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -10,7 +12,7 @@ using engine::PersistentStore;
 void Localization::Start() { SelectLang(); }
 
 void Localization::SelectLang() {
-    currLang = PersistentStore::GetString("language");
+    currLang = PersistentStore::GetString(keys::kLanguage);
     sys_lang = engine::Platform::DeviceLanguage();
     // The stored choice, then the device language, then English: a player whose
     // stored language was dropped from the list keeps the device's language.
@@ -28,7 +30,7 @@ void Localization::SelectLang() {
         engine::Log::Error("the language list has no entry \"" + defaultLanguage + "\"");
         return;
     }
-    PersistentStore::SetString("language", s_lang);
+    PersistentStore::SetString(keys::kLanguage, s_lang);
 }
 
 std::string Localization::SetLanguage(const std::string& name) {
@@ -43,7 +45,7 @@ std::string Localization::SetLanguage(const std::string& name) {
         if (n && *n == name) {
             s = *n;
             matched_ = true;
-            PersistentStore::SetString("langfile", s_namefile);
+            PersistentStore::SetString(keys::kLangfile, s_namefile);
         }
     }
     return s;

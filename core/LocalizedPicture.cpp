@@ -1,5 +1,6 @@
 #include "core/LocalizedPicture.h"
 
+#include "core/StoreKeys.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
@@ -9,7 +10,7 @@ REGISTER_COMPONENT(LocalizedPicture);
 void LocalizedPicture::Deserialize(const engine::Settings& s) { s.Read("folder", folder); }
 
 void LocalizedPicture::Start() {
-    s_langfile = engine::PersistentStore::GetString("langfile");
+    s_langfile = engine::PersistentStore::GetString(keys::kLangfile);
     if (folder.empty() || s_langfile.empty()) return;
     const std::string path = folder + s_langfile;
     if (auto* image = GetComponent<engine::Image>()) {

@@ -1,9 +1,10 @@
 #include "core/LocalizedTable.h"
 
+#include "core/StoreKeys.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/xml/ElementScan.h"
 
-void LocalizedTable::ReadLangfile() { s_langfile = engine::PersistentStore::GetString("langfile"); }
+void LocalizedTable::ReadLangfile() { s_langfile = engine::PersistentStore::GetString(keys::kLangfile); }
 
 const std::string& LocalizedTable::Lookup(const TextTable& table, const std::string& key) {
     std::optional<std::string> found =

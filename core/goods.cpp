@@ -1,13 +1,9 @@
 #include "core/goods.h"
 
+#include "core/StoreKeys.h"
 #include "engine/store/PersistentStore.h"
 
-const std::array<const char*, 21>& goods::Keys() {
-    static const std::array<const char*, 21> keys = {
-        "iron", "lead", "copper", "stone", "grain", "purple", "fish", "wood", "brick", "amphore", "textile",
-        "salt", "marble", "dates", "incense", "spices", "wine", "olive", "oliveoil", "grapes", "glass"};
-    return keys;
-}
+const std::array<const char*, 21>& goods::Keys() { return keys::kGoods; }
 
 int32_t* goods::Field(const std::string& key) {
     int32_t* fields[21] = {&iron, &lead, &copper, &stone, &grain, &purple, &fish, &wood, &brick, &amphore, &textile,

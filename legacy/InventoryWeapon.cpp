@@ -1,5 +1,7 @@
 #include "legacy/InventoryWeapon.h"
 
+#include "core/StoreKeys.h"
+
 #include <algorithm>
 
 REGISTER_COMPONENT(InventoryWeapon);
@@ -41,7 +43,7 @@ void InventoryWeapon::Start() {
                            windowWidth + 10, rows * windowHeight + 20};
 
     id_weap = 0;
-    engine::PersistentStore::SetString("id_weap", "0");
+    engine::PersistentStore::SetString(keys::kIdWeap, "0");
 }
 
 engine::Rect InventoryWeapon::WeaponButtonRect() const {
@@ -69,7 +71,7 @@ void InventoryWeapon::Choose(const engine::Texture& icon) {
         return;
     }
     id_weap = *index;
-    engine::PersistentStore::SetString("id_weap", std::to_string(id_weap));
+    engine::PersistentStore::SetString(keys::kIdWeap, std::to_string(id_weap));
     btnShowWeaponWindow = false;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/PlayAudio.h"
+#include "core/StoreKeys.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -39,13 +40,13 @@ void AudioSettings::Awake() {
     sldAudio = FindUI<engine::Slider>(std::string(kPanel) + "sldAudio");
     tAudioVolume = FindUI<engine::Text>(std::string(kPanel) + "tAudioVolume");
 
-    s_audio_mute = PersistentStore::GetString("audioMute");
+    s_audio_mute = PersistentStore::GetString(keys::kAudioMute);
     if (tglMuteAudio) tglMuteAudio->SetIsOnWithoutNotify(s_audio_mute == "true");
 
-    fAudioVolume = PersistentStore::GetFloat("audioVolume");
+    fAudioVolume = PersistentStore::GetFloat(keys::kAudioVolume);
     if (fAudioVolume == 0.0f) {
         fAudioVolume = 0.5f;
-        PersistentStore::SetFloat("audioVolume", fAudioVolume);
+        PersistentStore::SetFloat(keys::kAudioVolume, fAudioVolume);
     }
     ShowVolume(fAudioVolume);
 }
@@ -56,7 +57,7 @@ void AudioSettings::StartUp() {
     if (tglMuteAudio) {
         tglMuteAudio->onValueChanged.RemoveListener(toggleListener_);
         toggleListener_ = tglMuteAudio->onValueChanged.AddListener([this](bool on) { OnToggleAudio(on); });
-        if (s_audio_mute.empty()) PersistentStore::SetString("audioMute", tglMuteAudio->isOn ? "true" : "false");
+        if (s_audio_mute.empty()) PersistentStore::SetString(keys::kAudioMute, tglMuteAudio->isOn ? "true" : "false");
     }
     if (sldAudio) {
         sldAudio->onValueChanged.RemoveListener(sliderListener_);
@@ -70,12 +71,12 @@ void AudioSettings::ShowVolume(float volume) {
 }
 
 void AudioSettings::OnToggleAudio(bool isOn) {
-    PersistentStore::SetString("audioMute", isOn ? "true" : "false");
+    PersistentStore::SetString(keys::kAudioMute, isOn ? "true" : "false");
     if (engine::AudioSource* music = Music()) music->mute = isOn;
 }
 
 void AudioSettings::OnSlideAudio(float value) {
     fAudioVolume = value;
     if (tAudioVolume) tAudioVolume->SetText(Percentage(fAudioVolume));
-    PersistentStore::SetFloat("audioVolume", fAudioVolume);
+    PersistentStore::SetFloat(keys::kAudioVolume, fAudioVolume);
 }

@@ -1,6 +1,7 @@
 #include "settings/CloseSystemSettings.h"
 
 #include "city/PanelSwitch.h"
+#include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 
 REGISTER_COMPONENT(CloseSystemSettings);
@@ -43,8 +44,8 @@ void CloseSystemSettings::CloseSettings() {
         engine::Vector3 pos = cam->transform()->position();
         posX = pos.x;
         posZ = pos.z;
-        engine::PersistentStore::SetFloat("1MainCameraPosX", posX);
-        engine::PersistentStore::SetFloat("1MainCameraPosZ", posZ);
+        engine::PersistentStore::SetFloat(keys::kMapCameraPosX, posX);
+        engine::PersistentStore::SetFloat(keys::kMapCameraPosZ, posZ);
     }
     engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/Localization.h"
+#include "core/StoreKeys.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
@@ -30,7 +31,7 @@ std::optional<int> LanguageAdapter::ParseId(const std::string& text) {
 
 void LanguageAdapter::Start() {
     currentScene = engine::SceneManager::ActiveSceneName();
-    s_langfile = engine::PersistentStore::GetString("langfile");
+    s_langfile = engine::PersistentStore::GetString(keys::kLangfile);
     if (currentScene == "1_StrategicMap") LoadLanguage();
 }
 

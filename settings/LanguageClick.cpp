@@ -1,6 +1,7 @@
 #include "settings/LanguageClick.h"
 
 #include "core/Localization.h"
+#include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "settings/LanguageAdapter.h"
@@ -43,7 +44,7 @@ void LanguageClick::GetLanguageDetail(int idx) {
         s_id1 = reader.Attr("id").value_or("");
         if (LanguageAdapter::ParseId(s_id1) != idx) continue;
         s_name = reader.Attr("name").value_or("");
-        engine::PersistentStore::SetString("language", s_name);
+        engine::PersistentStore::SetString(keys::kLanguage, s_name);
         GameObject* manager = GameObject::Find("SystemManager");
         if (auto* localization = manager ? manager->GetComponent<Localization>() : nullptr)
             localization->SelectLang();

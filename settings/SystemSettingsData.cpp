@@ -5,6 +5,7 @@
 #include "core/FirstTimeStartApp.h"
 #include "core/Localization.h"
 #include "core/PanelRefresh.h"
+#include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "settings/AudioSettings.h"
@@ -74,26 +75,26 @@ void SystemSettingsData::Start() {
 
 void SystemSettingsData::ResetAll() {
     // The rewarded-video allowance survives exactly: a key that was never set stays unset.
-    const bool hadAdtimes = PersistentStore::HasKey("adtimes"), hadAdTime = PersistentStore::HasKey("adTime");
-    const int adtimes = PersistentStore::GetInt("adtimes");
-    const std::string adTime = PersistentStore::GetString("adTime");
+    const bool hadAdtimes = PersistentStore::HasKey(keys::kAdtimes), hadAdTime = PersistentStore::HasKey(keys::kAdTime);
+    const int adtimes = PersistentStore::GetInt(keys::kAdtimes);
+    const std::string adTime = PersistentStore::GetString(keys::kAdTime);
     {
         // The reset reaches the file whole: never an erased store without its starting ship.
         PersistentStore::Batch batch;
         PersistentStore::DeleteAll();
-        if (hadAdtimes) PersistentStore::SetInt("adtimes", adtimes);
-        if (hadAdTime) PersistentStore::SetString("adTime", adTime);
+        if (hadAdtimes) PersistentStore::SetInt(keys::kAdtimes, adtimes);
+        if (hadAdTime) PersistentStore::SetString(keys::kAdTime, adTime);
         FirstTimeStartApp::WriteFirstStartValues();
-        PersistentStore::SetFloat("audioVolume", 0.5f);
+        PersistentStore::SetFloat(keys::kAudioVolume, 0.5f);
     }
-    i_prefab_id = PersistentStore::GetInt("prefab_id");
-    s_prefab1 = PersistentStore::GetString("prefab1");
-    s_prefab2 = PersistentStore::GetString("prefab2");
-    s_prefab3 = PersistentStore::GetString("prefab3");
-    i_gold = PersistentStore::GetInt("gold");
-    i_silver = PersistentStore::GetInt("silver");
-    i_level = PersistentStore::GetInt("level");
-    i_score = PersistentStore::GetInt("score");
+    i_prefab_id = PersistentStore::GetInt(keys::kPrefabId);
+    s_prefab1 = PersistentStore::GetString(keys::kPrefab1);
+    s_prefab2 = PersistentStore::GetString(keys::kPrefab2);
+    s_prefab3 = PersistentStore::GetString(keys::kPrefab3);
+    i_gold = PersistentStore::GetInt(keys::kGold);
+    i_silver = PersistentStore::GetInt(keys::kSilver);
+    i_level = PersistentStore::GetInt(keys::kLevel);
+    i_score = PersistentStore::GetInt(keys::kScore);
 
     if (auto* status = FindPanel<StatusPanel>("CanvasUI")) {
         status->GetPlayerUIData();
@@ -106,7 +107,7 @@ void SystemSettingsData::ResetAll() {
     if (auto* audio = gameObject->GetComponent<AudioSettings>()) {
         audio->StartUp();
         // The slider shows the volume the reset stored, not the one it erased.
-        audio->fAudioVolume = PersistentStore::GetFloat("audioVolume");
+        audio->fAudioVolume = PersistentStore::GetFloat(keys::kAudioVolume);
         audio->ShowVolume(audio->fAudioVolume);
     }
     PanelSwitch::Show(CanvasResetAll, true);

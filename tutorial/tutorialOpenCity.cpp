@@ -2,6 +2,7 @@
 
 #include "city/MissionClick.h"
 #include "city/PanelSwitch.h"
+#include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(tutorialOpenCity);
 
@@ -10,13 +11,13 @@ using engine::Log;
 using engine::PersistentStore;
 
 namespace {
-const char* const kProgressKeys[] = {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1",
-                                     "ipirates_tutorial2"};
+const char* const kProgressKeys[] = {keys::kIpiratesTutorial0, keys::kIpiratesTutorial01, keys::kIpiratesTutorial1,
+                                     keys::kIpiratesTutorial2};
 }  // namespace
 
 void tutorialOpenCity::Awake() {
     currentScene = engine::SceneManager::ActiveSceneName();
-    s_langfile = PersistentStore::GetString("langfile");
+    s_langfile = PersistentStore::GetString(keys::kLangfile);
 }
 
 void tutorialOpenCity::Start() {
@@ -65,7 +66,7 @@ void tutorialOpenCity::StartOnMap() {
         if (auto* b = menu->GetComponent<engine::Button>()) b->onClick.AddListener([this] { RestartFromMenu(); });
     }
 
-    ipirates_tutorial0 = PersistentStore::GetInt("ipirates_tutorial0");
+    ipirates_tutorial0 = PersistentStore::GetInt(keys::kIpiratesTutorial0);
     if (ipirates_tutorial0 == 0) {
         PanelSwitch::SetMapDragging(false);
         // Without a language the buttons have no pictures yet: the reloaded map shows the panel.
@@ -144,7 +145,7 @@ void tutorialOpenCity::ReloadWithLanguage() {
     // repeat itself frame after frame.
     Invoke(
         [this] {
-            if (PersistentStore::GetString("langfile").empty()) {
+            if (PersistentStore::GetString(keys::kLangfile).empty()) {
                 Log::Error("no language file could be chosen; the map is not reloaded");
                 // Still a way on: the first panel, its buttons without their pictures.
                 if (ipirates_tutorial0 == 0) ShowPanel(CanvasBegin);
@@ -169,8 +170,8 @@ void tutorialOpenCity::SkipTutorial() {
     PersistentStore::Save();
     ReadProgress();
     PanelSwitch::SetMapDragging(true);
-    PersistentStore::DeleteKey("1MainCameraPosX");
-    PersistentStore::DeleteKey("1MainCameraPosZ");
+    PersistentStore::DeleteKey(keys::kMapCameraPosX);
+    PersistentStore::DeleteKey(keys::kMapCameraPosZ);
     if (engine::Camera* cam = MainCamera()) {
         engine::Vector3 p = cam->transform()->position();
         cam->transform()->SetPosition({kSkipX, p.y, kSkipZ});
@@ -185,13 +186,13 @@ void tutorialOpenCity::BeginTutorial() {
     SetImage(CanvasPirates1OpenCity, true);
     SetCanvas(CanvasBegin, false);
     ipirates_tutorial01 = 1;
-    PersistentStore::SetInt("ipirates_tutorial01", 1);
+    PersistentStore::SetInt(keys::kIpiratesTutorial01, 1);
 }
 
 void tutorialOpenCity::OpenCity() {
     PanelSwitch::SetMapDragging(true);
     ipirates_tutorial0 = 1;
-    PersistentStore::SetInt("ipirates_tutorial0", 1);
+    PersistentStore::SetInt(keys::kIpiratesTutorial0, 1);
     GetSceneName(kFirstCity);
     HidePanel(CanvasPirates1OpenCity);
     SetImage(CanvasBegin, false);
@@ -214,7 +215,7 @@ void tutorialOpenCity::OpenMission1() {
 
 void tutorialOpenCity::OpenMission2() {
     HidePanel(CanvasPirates4OpenMission);
-    std::string target = PersistentStore::GetString("mission_target");
+    std::string target = PersistentStore::GetString(keys::kMissionTarget);
     if (target.empty()) {
         // No mission to lead to: the city stage ends here and shows again at the next city start.
         Log::Warning("tutorialOpenCity: no current mission target; the city steps end here");
@@ -232,7 +233,7 @@ void tutorialOpenCity::OpenMission3() {
     HidePanel(CanvasPirates5OpenMission);
     PanelSwitch::SetMapDragging(true);
     ipirates_tutorial1 = 1;
-    PersistentStore::SetInt("ipirates_tutorial1", 1);
+    PersistentStore::SetInt(keys::kIpiratesTutorial1, 1);
     engine::ElementScan list(kArenaList);
     while (list.Next()) {
         if (list.IsEnd() || list.Name() != "battle") continue;
@@ -243,9 +244,9 @@ void tutorialOpenCity::OpenMission3() {
         s_xmlfile = *xmlfile;
         s_sound = list.Attr("sound_arena").value_or("");
         // The battle is the first mission's: its outcome and reward follow the target's name.
-        PersistentStore::SetString("nameTargetGO", s_name);
-        PersistentStore::SetString("arena_scene", s_xmlfile);
-        PersistentStore::SetString("sound_arena", s_sound);
+        PersistentStore::SetString(keys::kNameTargetGO, s_name);
+        PersistentStore::SetString(keys::kArenaScene, s_xmlfile);
+        PersistentStore::SetString(keys::kSoundArena, s_sound);
         engine::SceneManager::LoadScene(kArenaScene);
     }
 }
@@ -277,7 +278,7 @@ void tutorialOpenCity::OpenCinema2() {
     }
     HidePanel(CanvasPirates7OpenCinema);
     ipirates_tutorial2 = 1;
-    PersistentStore::SetInt("ipirates_tutorial2", 1);
+    PersistentStore::SetInt(keys::kIpiratesTutorial2, 1);
     ShowPanel(CanvasPirates8Final);
     std::string left = GetPirates8FinalText("MoveLeft");
     if (txtLeftText1) txtLeftText1->SetText(left);
@@ -363,10 +364,10 @@ void tutorialOpenCity::Wire(engine::Button* button, void (tutorialOpenCity::*han
 }
 
 void tutorialOpenCity::ReadProgress() {
-    ipirates_tutorial0 = PersistentStore::GetInt("ipirates_tutorial0");
-    ipirates_tutorial01 = PersistentStore::GetInt("ipirates_tutorial01");
-    ipirates_tutorial1 = PersistentStore::GetInt("ipirates_tutorial1");
-    ipirates_tutorial2 = PersistentStore::GetInt("ipirates_tutorial2");
+    ipirates_tutorial0 = PersistentStore::GetInt(keys::kIpiratesTutorial0);
+    ipirates_tutorial01 = PersistentStore::GetInt(keys::kIpiratesTutorial01);
+    ipirates_tutorial1 = PersistentStore::GetInt(keys::kIpiratesTutorial1);
+    ipirates_tutorial2 = PersistentStore::GetInt(keys::kIpiratesTutorial2);
 }
 
 engine::Camera* tutorialOpenCity::MainCamera() const { return goMainCamera ? goMainCamera : engine::Camera::main(); }
@@ -394,7 +395,7 @@ void tutorialOpenCity::SetListener(engine::Camera* cam, bool on) const {
     if (!cam) return;
     // A muted player stays muted: the battle keeps every listener off then.
     if (auto* l = cam->GetComponent<engine::AudioListener>())
-        l->enabled = on && PersistentStore::GetString("audioMute") != "true";
+        l->enabled = on && PersistentStore::GetString(keys::kAudioMute) != "true";
 }
 
 void tutorialOpenCity::GetSceneName(const std::string& gomap) {
@@ -411,12 +412,12 @@ void tutorialOpenCity::GetSceneName(const std::string& gomap) {
         s_scene = list.Attr("scene").value_or("");
         s_xmlfile = *xmlfile;
         s_sound = list.Attr("sound_city").value_or("");
-        PersistentStore::SetString("cityxml", s_xmlfile);
-        PersistentStore::SetString("gomap", s_gomap);
-        PersistentStore::SetString("sound_city", s_sound);
+        PersistentStore::SetString(keys::kCityxml, s_xmlfile);
+        PersistentStore::SetString(keys::kGomap, s_gomap);
+        PersistentStore::SetString(keys::kSoundCity, s_sound);
         engine::Vector3 cam = MainCamera() ? MainCamera()->transform()->position() : engine::Vector3{0, 0, 0};
-        PersistentStore::SetFloat("1MainCameraPosX", cam.x);
-        PersistentStore::SetFloat("1MainCameraPosZ", cam.z);
+        PersistentStore::SetFloat(keys::kMapCameraPosX, cam.x);
+        PersistentStore::SetFloat(keys::kMapCameraPosZ, cam.z);
         engine::SceneManager::LoadScene(kCityScene);
     }
 }

@@ -1,5 +1,7 @@
 #include "world/CityLevelBadge.h"
 
+#include "core/StoreKeys.h"
+
 REGISTER_COMPONENT(CityLevelBadge);
 
 using engine::PersistentStore;
@@ -13,12 +15,12 @@ void CityLevelBadge::Start() {
         i_city_level = engine::ElementScan::ParseInt(reader->Attr("level").value_or("")).value_or(0);
     }
     reader.reset();
-    i_level = PersistentStore::GetInt("level");
+    i_level = PersistentStore::GetInt(keys::kLevel);
     Show();
 }
 
 void CityLevelBadge::Update() {
-    const int level = PersistentStore::GetInt("level");
+    const int level = PersistentStore::GetInt(keys::kLevel);
     if (level == i_level) return;
     i_level = level;
     Show();

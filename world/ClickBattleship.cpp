@@ -1,5 +1,6 @@
 #include "world/ClickBattleship.h"
 
+#include "core/StoreKeys.h"
 #include "world/TouchPick.h"
 
 REGISTER_COMPONENT(ClickBattleship);
@@ -13,24 +14,29 @@ void ClickBattleship::Update() {
     if (!touched) return;
     s_battle = touched->name;
     const std::string tag = touched->tag;
-    const char* nameKey = tag == "Enemy" ? "enemyGO" : tag == "Target" ? "nameTargetGO" : tag == "Corsair" ? "corsairGO" : nullptr;
+    const char* nameKey = tag == "Enemy"     ? keys::kEnemyGO
+                          : tag == "Target"  ? keys::kNameTargetGO
+                          : tag == "Corsair" ? keys::kCorsairGO
+                                             : nullptr;
     if (!nameKey) return;
     engine::Vector3 cam = engine::Camera::main() ? engine::Camera::main()->transform()->position()
                                                  : engine::Vector3{0, 0, 0};
     // The chosen battle's keys are written together or not at all.
     PersistentStore::Batch batch;
-    PersistentStore::SetFloat("2MainCameraPosX", cam.x);
-    PersistentStore::SetFloat("2MainCameraPosZ", cam.z);
+    PersistentStore::SetFloat(keys::kCityCameraPosX, cam.x);
+    PersistentStore::SetFloat(keys::kCityCameraPosZ, cam.z);
     PersistentStore::SetString(nameKey, s_battle);
     GetSceneName(tag);
 }
 
 void ClickBattleship::GetSceneName(const std::string& s_tag) {
     if (s_tag == "Enemy") {
-        StartListedBattle(kBattleList, s_battle, "sound_battle", "battle_scene", "sound_battle", "3_BattleScene");
+        StartListedBattle(kBattleList, s_battle, "sound_battle", keys::kBattleScene, keys::kSoundBattle,
+                          "3_BattleScene");
     } else if (s_tag == "Target") {
-        s_battle_arena = PersistentStore::GetString("nameTargetGO");
-        StartListedBattle(kArenaList, s_battle_arena, "sound_arena", "arena_scene", "sound_arena", "4_ArenaScene");
+        s_battle_arena = PersistentStore::GetString(keys::kNameTargetGO);
+        StartListedBattle(kArenaList, s_battle_arena, "sound_arena", keys::kArenaScene, keys::kSoundArena,
+                          "4_ArenaScene");
     } else if (s_tag == "Corsair") {
         // Corsair battles draw their enemies at random; no list is read.
         engine::SceneManager::LoadScene("5_CorsairScene");

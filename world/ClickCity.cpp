@@ -1,6 +1,7 @@
 #include "world/ClickCity.h"
 
-#include "city/SendMessage.h"
+#include "core/MessageBox.h"
+#include "core/StoreKeys.h"
 #include "world/TouchPick.h"
 
 REGISTER_COMPONENT(ClickCity);
@@ -9,7 +10,7 @@ using engine::PersistentStore;
 
 void ClickCity::Start() { i_level = GetPlayerLevel(); }
 
-int ClickCity::GetPlayerLevel() { return PersistentStore::GetInt("level"); }
+int ClickCity::GetPlayerLevel() { return PersistentStore::GetInt(keys::kLevel); }
 
 void ClickCity::Update() {
     engine::GameObject* touched = touchpick::TouchedObject(ray, hit);
@@ -57,24 +58,19 @@ void ClickCity::GetSceneName() {
         s_sound_name = s_sound;
         // The city's keys and the map position belong together.
         PersistentStore::Batch batch;
-        PersistentStore::SetString("cityxml", s_xmlfile);
-        PersistentStore::SetString("gomap", s_gomap);
-        PersistentStore::SetString("sound_city", s_sound);
+        PersistentStore::SetString(keys::kCityxml, s_xmlfile);
+        PersistentStore::SetString(keys::kGomap, s_gomap);
+        PersistentStore::SetString(keys::kSoundCity, s_sound);
         engine::Vector3 cam = engine::Camera::main() ? engine::Camera::main()->transform()->position()
                                                      : engine::Vector3{0, 0, 0};
-        PersistentStore::SetFloat("1MainCameraPosX", cam.x);
-        PersistentStore::SetFloat("1MainCameraPosZ", cam.z);
+        PersistentStore::SetFloat(keys::kMapCameraPosX, cam.x);
+        PersistentStore::SetFloat(keys::kMapCameraPosZ, cam.z);
         engine::SceneManager::LoadScene("2_SceneCity");
     }
     reader.reset();
 }
 
 void ClickCity::ShowLevelMessage() {
-    engine::GameObject* box = engine::GameObject::Find("CanvasMessage");
-    SendMessage* message = box ? box->GetComponent<SendMessage>() : nullptr;
-    if (!message) {
-        engine::Log::Error("ClickCity: no message box \"CanvasMessage\" in the scene");
-        return;
-    }
-    message->OpenMessageCityLevel("Herald13v1", "level is insufficient. Level required", i_city_level);
+    if (MessageBox* message = MessageBox::InScene("ClickCity"))
+        message->OpenMessageCityLevel("Herald13v1", "level is insufficient. Level required", i_city_level);
 }

@@ -1,7 +1,7 @@
 #include "world/CloseCanvasGlobalMap.h"
 
+#include "core/MapDragging.h"
 #include "engine/ui/Canvas.h"
-#include "world/MainCameraMoving.h"
 
 REGISTER_COMPONENT(CloseCanvasGlobalMap);
 
@@ -17,8 +17,7 @@ void CloseCanvasGlobalMap::Start() {
 }
 
 void CloseCanvasGlobalMap::Close() {
-    if (engine::Camera* cam = engine::Camera::main())
-        if (auto* drag = cam->GetComponent<MainCameraMoving>()) drag->enabled = true;
+    MapDragging::Set(true);
     if (CanvasGlobalMap)
         if (auto* canvas = CanvasGlobalMap->GetComponent<engine::Canvas>()) canvas->enabled = false;
 }

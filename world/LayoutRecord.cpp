@@ -7,8 +7,10 @@
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/SceneManager.h"
 
 namespace layout {
 
@@ -121,6 +123,44 @@ bool IsPlainFileName(const std::string& name) {
     for (char c : name)
         if (c == '/' || c == '\\' || c == ':' || c == '\0') return false;
     return true;
+}
+
+std::string CaptureFile(const CaptureTool& tool, const std::string& xmlfile) {
+    return engine::Platform::DataPath() + "/Resources/XML_Store/" + tool.folder + "/" + xmlfile + ".xml";
+}
+
+void Capture(const CaptureTool& tool, const CaptureFields& f) {
+    const std::string active = engine::SceneManager::ActiveSceneName();
+    f.s_file.clear();
+    f.reader.emplace(tool.list);
+    while (f.reader->Next()) {
+        if (f.reader->Name() != tool.entry) continue;
+        f.s_id = f.reader->Attr("id").value_or("");
+        f.s_name = f.reader->Attr("name").value_or("");
+        f.s_scene = f.reader->Attr("scene").value_or("");
+        if (f.s_scene == active) {
+            f.s_matched = f.s_name;
+            f.s_file = f.reader->Attr("xmlfile").value_or("");
+        }
+    }
+    f.reader.reset();
+    // Without an entry for this scene the file name would be empty.
+    if (!IsPlainFileName(f.s_file)) {
+        engine::Log::Error(std::string(tool.name) + ": no " + tool.entry + " file for scene \"" + active + "\" in the " +
+                           tool.entry + " list");
+        return;
+    }
+    const std::string file = CaptureFile(tool, f.s_file);
+    engine::XmlDocument doc = OpenCapture(file);
+    engine::XmlNode root = doc.Root();
+    f.rangeObj = 0;
+    for (const CaptureKind& kind : tool.kinds) {
+        const bool withIco = tool.icoElement && std::string(kind.element) == tool.icoElement;
+        for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag(kind.tag))
+            AppendRecord(root, kind.element, ++f.rangeObj, go, withIco);
+    }
+    doc.Save(file);
+    engine::Log::Info(std::string(tool.name) + ": " + std::to_string(f.rangeObj) + " objects written to " + file);
 }
 
 }  // namespace layout

@@ -1,7 +1,9 @@
 #pragma once
 // Steps shared by the region and city layouts and by their capture tools: the
 // layout record is the same in both files.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/xml/ElementScan.h"
@@ -45,5 +47,36 @@ engine::XmlDocument OpenCapture(const std::string& file);
 
 // A file name taken from data must stay a plain name inside its folder.
 bool IsPlainFileName(const std::string& name);
+
+// A layout capture tool: the list that names each scene's layout file, the
+// folder of those files and the tagged objects recorded, in file order.
+struct CaptureKind {
+    const char* tag;
+    const char* element;
+};
+struct CaptureTool {
+    const char* name;    // the component, for its log lines
+    const char* list;    // e.g. "XML_Store/XML_region/regionlist"
+    const char* entry;   // the list's element: "region", "city"
+    const char* folder;  // e.g. "XML_region", under the data folder's "/Resources/XML_Store/"
+    std::vector<CaptureKind> kinds;
+    const char* icoElement;  // the element whose records carry "ico"; nullptr for none
+};
+// The tool component's fields the capture fills: the last list entry read
+// (id, name, scene), the name and file of the running scene's entry, and the
+// number of objects written.
+struct CaptureFields {
+    std::optional<engine::ElementScan>& reader;
+    std::string &s_id, &s_name, &s_scene, &s_matched, &s_file;
+    int& rangeObj;
+};
+
+// Where the tool writes the layout file `xmlfile`.
+std::string CaptureFile(const CaptureTool& tool, const std::string& xmlfile);
+
+// Finds the running scene's file in the tool's list and writes every object of
+// the tool's tags into it, numbered from 1. Without a file for the scene it
+// writes nothing and logs an error.
+void Capture(const CaptureTool& tool, const CaptureFields& f);
 
 }  // namespace layout

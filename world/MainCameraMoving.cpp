@@ -1,5 +1,7 @@
 #include "world/MainCameraMoving.h"
 
+#include "core/StoreKeys.h"
+
 #include <algorithm>
 
 REGISTER_COMPONENT(MainCameraMoving);
@@ -26,10 +28,10 @@ void MainCameraMoving::MoveTo(float x, float zPos) {
 void MainCameraMoving::Start() {
     if (currentScene == "1_StrategicMap") {
         // Entering a city from the map always starts at the city's own view.
-        PersistentStore::DeleteKey("2MainCameraPosX");
-        PersistentStore::DeleteKey("2MainCameraPosZ");
-        posX = PersistentStore::GetFloat("1MainCameraPosX");
-        posZ = PersistentStore::GetFloat("1MainCameraPosZ");
+        PersistentStore::DeleteKey(keys::kCityCameraPosX);
+        PersistentStore::DeleteKey(keys::kCityCameraPosZ);
+        posX = PersistentStore::GetFloat(keys::kMapCameraPosX);
+        posZ = PersistentStore::GetFloat(keys::kMapCameraPosZ);
         if (posX == 0.0f && posZ == 0.0f) {
             posX = kFirstX;
             posZ = kFirstZ;
@@ -37,8 +39,8 @@ void MainCameraMoving::Start() {
         }
         if (posX != 0.0f && posZ != 0.0f) MoveTo(posX, posZ);
     } else if (currentScene == "2_SceneCity") {
-        posX = PersistentStore::GetFloat("2MainCameraPosX");
-        posZ = PersistentStore::GetFloat("2MainCameraPosZ");
+        posX = PersistentStore::GetFloat(keys::kCityCameraPosX);
+        posZ = PersistentStore::GetFloat(keys::kCityCameraPosZ);
         if (posX != 0.0f && posZ != 0.0f) MoveTo(posX, posZ);
     }
 }

@@ -1,8 +1,9 @@
 #include "world/OpenRegion.h"
 
-#include "city/SendMessage.h"
+#include "core/MapDragging.h"
+#include "core/MessageBox.h"
+#include "core/StoreKeys.h"
 #include "engine/ui/Canvas.h"
-#include "world/MainCameraMoving.h"
 #include "world/ReadXMLRegion.h"
 
 REGISTER_COMPONENT(OpenRegion);
@@ -19,7 +20,7 @@ engine::Button* ButtonAt(engine::Transform* from, const char* path) {
 }  // namespace
 
 void OpenRegion::Start() {
-    i_level = PersistentStore::GetInt("level");
+    i_level = PersistentStore::GetInt(keys::kLevel);
     btnEgypt = ButtonAt(transform(), "Panel/Image/Egypt");
     btnPhoenicia = ButtonAt(transform(), "Panel/Image/Phoenicia");
     btnMesopotamia = ButtonAt(transform(), "Panel/Image/Mesopotamia");
@@ -30,7 +31,7 @@ void OpenRegion::Start() {
 
 void OpenRegion::ClickEgypt() {
     s_region = "Egypt";
-    PersistentStore::SetString("region", s_region);
+    PersistentStore::SetString(keys::kRegion, s_region);
     Open(s_region);
 }
 
@@ -46,7 +47,7 @@ void OpenRegion::ClickMesopotamia() {
         return;
     }
     s_region = "Mesopotamia";
-    PersistentStore::SetString("region", s_region);
+    PersistentStore::SetString(keys::kRegion, s_region);
     Open(s_region);
 }
 
@@ -71,17 +72,10 @@ void OpenRegion::Open(const std::string&) {
     }
     map->ClearScene();
     map->LoadRegion();
-    if (engine::Camera* cam = engine::Camera::main())
-        if (auto* drag = cam->GetComponent<MainCameraMoving>()) drag->enabled = true;
+    MapDragging::Set(true);
     if (auto* canvas = GetComponent<engine::Canvas>()) canvas->enabled = false;
 }
 
 void OpenRegion::ShowMessage(const std::string& picture, const std::string& key) {
-    engine::GameObject* box = engine::GameObject::Find("CanvasMessage");
-    SendMessage* message = box ? box->GetComponent<SendMessage>() : nullptr;
-    if (!message) {
-        engine::Log::Error("OpenRegion: no message box \"CanvasMessage\" in the scene");
-        return;
-    }
-    message->OpenMessage(picture, key);
+    if (MessageBox* message = MessageBox::InScene("OpenRegion")) message->OpenMessage(picture, key);
 }

@@ -1,5 +1,6 @@
 #include "world/ReadXMLCity.h"
 
+#include "core/StoreKeys.h"
 #include "world/LayoutRecord.h"
 
 REGISTER_COMPONENT(ReadXMLCity);
@@ -14,7 +15,7 @@ bool IsCityElement(const std::string& e) {
 }  // namespace
 
 void ReadXMLCity::Start() {
-    i_level = PersistentStore::GetInt("level");
+    i_level = PersistentStore::GetInt(keys::kLevel);
     for (const char* tag : {"Map", "Terrain"})
         for (GameObject* go : GameObject::FindGameObjectsWithTag(tag)) engine::Destroy(go);
     // A layout that stops halfway throws past the removals below, as it must:
@@ -26,7 +27,7 @@ void ReadXMLCity::Start() {
 }
 
 void ReadXMLCity::LoadCity() {
-    s_cityfile = PersistentStore::GetString("cityxml");
+    s_cityfile = PersistentStore::GetString(keys::kCityxml);
     reader.emplace(kCityFolder + s_cityfile);
     while (reader->Next()) {
         const std::string element = reader->Name();
@@ -52,7 +53,7 @@ void ReadXMLCity::PlaceRecord(const std::string& element) {
 void ReadXMLCity::RemoveBeaten(const char* tag) {
     for (GameObject* go : GameObject::FindGameObjectsWithTag(tag)) {
         s_go = go->name;
-        if (PersistentStore::GetString(s_go) == "dead") engine::Destroy(go);
+        if (PersistentStore::GetString(keys::Beaten(s_go)) == keys::kDead) engine::Destroy(go);
     }
 }
 
@@ -63,9 +64,9 @@ void ReadXMLCity::RemoveMissionTargets() {
         s_level = reader->Attr("level").value_or("");
         auto target = reader->Attr("target");
         s_target = target.value_or("");
-        s_target_done = target ? PersistentStore::GetString(*target) : "";
+        s_target_done = target ? PersistentStore::GetString(keys::Beaten(*target)) : "";
         GameObject* go = target ? GameObject::Find(*target) : nullptr;
-        if (s_target_done == "dead" && go) engine::Destroy(go);
+        if (s_target_done == keys::kDead && go) engine::Destroy(go);
         const int level = reader->Int("level");
         if (i_level < level && go) engine::Destroy(go);
     }

@@ -1,5 +1,6 @@
 #include "world/ReadXMLRegion.h"
 
+#include "core/StoreKeys.h"
 #include "world/LayoutRecord.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -15,16 +16,16 @@ void ReadXMLRegion::Start() {
 
 void ReadXMLRegion::ReturnBeatenEnemies() {
     const engine::DateTime now = engine::DateTime::Now();
-    const std::string stored = PersistentStore::GetString("dateTime");
+    const std::string stored = PersistentStore::GetString(keys::kDateTime);
     if (stored.empty()) {
-        PersistentStore::SetString("dateTime", now.ToString());
+        PersistentStore::SetString(keys::kDateTime, now.ToString());
         return;
     }
     auto first = engine::DateTime::Parse(stored);
     if (!first) {
         // Count again from now rather than never letting enemies return.
         engine::Log::Warning("unreadable \"dateTime\" \"" + stored + "\": written anew as " + now.ToString());
-        PersistentStore::SetString("dateTime", now.ToString());
+        PersistentStore::SetString(keys::kDateTime, now.ToString());
         return;
     }
     // Only the hours part of the span counts, not whole days.
@@ -34,7 +35,7 @@ void ReadXMLRegion::ReturnBeatenEnemies() {
         reader.emplace(list);
         while (reader->Next()) {
             if (reader->Name() != element) continue;
-            if (auto name = reader->Attr("name")) PersistentStore::DeleteKey(*name);
+            if (auto name = reader->Attr("name")) PersistentStore::DeleteKey(keys::Beaten(*name));
         }
     }
     reader.reset();
@@ -46,7 +47,7 @@ void ReadXMLRegion::ClearScene() {
 }
 
 void ReadXMLRegion::LoadRegion() {
-    s_region = PersistentStore::GetString("region");
+    s_region = PersistentStore::GetString(keys::kRegion);
     if (s_region.empty()) s_region = "Egypt";
     reader.emplace(kRegionFolder + s_region);
     while (reader->Next()) {

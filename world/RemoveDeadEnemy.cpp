@@ -1,5 +1,7 @@
 #include "world/RemoveDeadEnemy.h"
 
+#include "core/StoreKeys.h"
+
 REGISTER_COMPONENT(RemoveDeadEnemy);
 
 using engine::PersistentStore;
@@ -11,8 +13,8 @@ void RemoveDeadEnemy::Start() {
         auto name = reader->Attr("name");
         if (!name) continue;
         corsair_name = *name;
-        corsair_name1 = PersistentStore::GetString(corsair_name);
-        if (corsair_name1 == "dead") PersistentStore::DeleteKey(corsair_name);
+        corsair_name1 = PersistentStore::GetString(keys::Beaten(corsair_name));
+        if (corsair_name1 == keys::kDead) PersistentStore::DeleteKey(keys::Beaten(corsair_name));
     }
     reader.emplace(kBattleList);
     while (reader->Next()) {
@@ -20,9 +22,9 @@ void RemoveDeadEnemy::Start() {
         auto name = reader->Attr("name");
         if (!name) continue;
         battle_name = *name;
-        battle_name1 = PersistentStore::GetString(battle_name);
-        if (battle_name1 == "dead") {
-            PersistentStore::DeleteKey(battle_name);
+        battle_name1 = PersistentStore::GetString(keys::Beaten(battle_name));
+        if (battle_name1 == keys::kDead) {
+            PersistentStore::DeleteKey(keys::Beaten(battle_name));
             engine::Log::Info(battle_name);
         }
     }

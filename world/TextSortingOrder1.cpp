@@ -1,21 +1,17 @@
 #include "world/TextSortingOrder1.h"
 
+#include "world/CityLabel.h"
+
 REGISTER_COMPONENT(TextSortingOrder1);
 
 void TextSortingOrder1::Start() {
     textRenderer = GetComponent<engine::MeshRenderer>();
-    if (textRenderer) textRenderer->sortingOrder = 10;
-    s_city = transform()->root()->gameObject->name;
+    if (textRenderer) textRenderer->sortingOrder = citylabel::kSortingOrder;
+    s_city = citylabel::CityOf(*this);
     SetNameCity(s_city);
     if (auto* text = GetComponent<engine::TextMesh>()) text->text = s_scene;
 }
 
 std::string TextSortingOrder1::SetNameCity(const std::string& city) {
-    reader.emplace(kCityList);
-    while (reader->Next()) {
-        if (reader->Name() != "city") continue;
-        if (reader->Attr("gomap") == city) s_scene = reader->Attr("scene").value_or("");
-    }
-    reader.reset();
-    return s_scene;
+    return citylabel::Lookup(reader, kCityList, city, "scene", s_scene);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/StoreKeys.h"
 #include "legacy/ButtonSteering.h"
 #include "legacy/MovePlayer0.h"
 
@@ -59,7 +60,7 @@ void LegacyControlsDemo::OnGUI() {
     if (auto* body = ship_->GetComponent<engine::Rigidbody>()) speed = engine::Vec3::Magnitude(body->velocity());
     char line[160];
     std::snprintf(line, sizeof line, "%s   heading %.0f°   speed %.2f   id_weap \"%s\"", scheme.c_str(),
-                  ship_->transform->eulerAngles().y, speed, engine::PersistentStore::GetString("id_weap").c_str());
+                  ship_->transform->eulerAngles().y, speed, engine::PersistentStore::GetString(keys::kIdWeap).c_str());
     engine::GUIStyle style;
     style.alignment = engine::TextAnchor::UpperCenter;
     style.fontSize = 18;
