@@ -1,7 +1,7 @@
 #include "world/CityLabel.h"
 
-#include "engine/object/GameObject.h"
-#include "engine/object/Transform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace citylabel {
 

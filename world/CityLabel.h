@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/object/Component.h"
+#include "engine/scene/Component.h"
 #include "engine/xml/ElementScan.h"
 
 namespace citylabel {
