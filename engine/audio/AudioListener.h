@@ -7,6 +7,7 @@
 // Scene settings: none besides "enabled".
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/object/Component.h"
 
 namespace engine {
@@ -16,8 +17,9 @@ public:
     AudioListener();
     ~AudioListener() override;
 
-    static inline bool pause = false;
-    static inline float volume = 1.0f;  // 0..1, applied to every source
+    // Kept in the engine context, so a reset unpauses.
+    static constinit inline bool& pause = Context::Get().audio.pause;
+    static constinit inline float& volume = Context::Get().audio.volume;  // 0..1, applied to every source
 
     // True when an enabled listener sits on an active object of the running scene.
     static bool AnyActive();

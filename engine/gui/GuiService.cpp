@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -29,8 +30,14 @@ struct AtlasDeleter {
     void operator()(ImFontAtlas* a) const { IM_DELETE(a); }
 };
 
+// Kept: keyed by the font file itself, so an atlas stays right across
+// content roots, and a test suite rasterizes the glyphs once.
+struct Atlases {
+    std::map<std::string, std::unique_ptr<ImFontAtlas, AtlasDeleter>> byFile;
+};
+
 ImFontAtlas* SharedAtlas() {
-    static std::map<std::string, std::unique_ptr<ImFontAtlas, AtlasDeleter>> atlases;
+    auto& atlases = Context::Get().Kept<Atlases>().byFile;
     std::string file;
     if (auto f = Resources::Find("Font/DejaVuSans", ".ttf")) file = f->string();
     auto& owned = atlases[file];

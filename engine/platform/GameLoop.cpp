@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -20,10 +21,11 @@
 
 namespace engine {
 namespace {
-WindowLoop& TheWindowLoop() {
-    static WindowLoop loop;
-    return loop;
-}
+// Kept: the app installs it once at start; it is how this build opens a window.
+struct InstalledLoop {
+    WindowLoop loop;
+};
+WindowLoop& TheWindowLoop() { return Context::Get().Kept<InstalledLoop>().loop; }
 
 void Usage() {
     std::fprintf(stderr,
