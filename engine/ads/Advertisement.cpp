@@ -132,10 +132,7 @@ public:
 REGISTER_SERVICE(AdService);
 
 namespace {
-AdService* Service_() {
-    Runtime* rt = Runtime::Current();
-    return rt ? rt->GetService<AdService>() : nullptr;
-}
+AdService* Service_() { return Runtime::CurrentService<AdService>(); }
 }  // namespace
 
 bool Advertisement::isInitialized() {

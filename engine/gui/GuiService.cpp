@@ -19,7 +19,6 @@
 namespace engine {
 namespace {
 
-GuiService* g_current = nullptr;
 constexpr float kSmallFont = 16.0f;
 constexpr float kLargeFont = 32.0f;
 constexpr const char* kHostName = "##GUI";
@@ -93,7 +92,6 @@ GuiService::GuiService(Runtime& runtime) : runtime_(runtime) {
     io.ConfigWindowsMoveFromTitleBarOnly = true;
     ApplyStyle();
     if (previous) ImGui::SetCurrentContext(previous);
-    g_current = this;
     if (!runtime_.headless())
         closeHook_ = Window::AddCloseHook([this] { ShutdownBackend(); });
 }
@@ -102,10 +100,7 @@ GuiService::~GuiService() {
     if (closeHook_) Window::RemoveCloseHook(closeHook_);
     ShutdownBackend();
     ImGui::DestroyContext(context_);
-    if (g_current == this) g_current = nullptr;
 }
-
-GuiService* GuiService::Current() { return g_current; }
 
 void GuiService::InitBackend() {
     void* gl = SDL_GL_GetCurrentContext();

@@ -686,10 +686,6 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {}
 
 PhysicsWorld::~PhysicsWorld() { Teardown(); }
 
-PhysicsWorld* PhysicsWorld::Current() {
-    Runtime* rt = Runtime::Current();
-    return rt ? rt->GetService<PhysicsWorld>() : nullptr;
-}
 
 PhysicsWorld::Impl& PhysicsWorld::impl() {
     if (!impl_) impl_ = std::make_unique<Impl>(this);

@@ -1,14 +1,19 @@
 #include "engine/scene/Runtime.h"
 
+#include <atomic>
 #include <map>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 namespace {
-Runtime* g_current = nullptr;
+struct Running {
+    Runtime* runtime = nullptr;
+};
+Runtime*& TheCurrent() { return Context::Get().State<Running>().runtime; }
 
 std::vector<std::pair<std::string, Runtime::ServiceFactory>>& Factories() {
     static std::vector<std::pair<std::string, Runtime::ServiceFactory>> f;
@@ -17,7 +22,7 @@ std::vector<std::pair<std::string, Runtime::ServiceFactory>>& Factories() {
 }  // namespace
 
 Runtime::Runtime(bool headless) : headless_(headless) {
-    g_current = this;
+    TheCurrent() = this;
     Time::Reset();
     scene_ = std::make_unique<Scene>("");
 }
@@ -28,12 +33,24 @@ Runtime::~Runtime() {
         scene_->UnloadAll();
         scene_.reset();
     }
-    // Later services may depend on earlier ones.
-    while (!services_.empty()) services_.pop_back();
-    if (g_current == this) g_current = nullptr;
+    // Later services may depend on earlier ones. A service that ends can no
+    // longer be found, not even by its own destructor's calls.
+    while (!services_.empty()) {
+        found_.clear();
+        std::unique_ptr<Service> last = std::move(services_.back());
+        services_.pop_back();
+        last.reset();
+    }
+    found_.clear();
+    if (TheCurrent() == this) TheCurrent() = nullptr;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() { return TheCurrent(); }
+
+size_t Runtime::NextServiceTypeId() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
+}
 
 bool Runtime::RegisterServiceFactory(const char* name, ServiceFactory factory) {
     Factories().emplace_back(name, std::move(factory));
@@ -46,12 +63,16 @@ void Runtime::CreateRegisteredServices() {
         for (auto& s : services_)
             if (name == s->Name()) have = true;
         if (!have)
-            if (auto s = f(*this)) services_.push_back(std::move(s));
+            if (auto s = f(*this)) {
+                services_.push_back(std::move(s));
+                found_.clear();
+            }
     }
 }
 
 Service* Runtime::AddService(std::unique_ptr<Service> service) {
     services_.push_back(std::move(service));
+    found_.clear();
     return services_.back().get();
 }
 

@@ -34,7 +34,14 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
+    // The running game; nullptr when there is none.
     static Runtime* Current();
+    // The one way to reach a service: the running game's service of type T,
+    // or nullptr without a running game or without that service.
+    template <class T> static T* CurrentService() {
+        Runtime* rt = Current();
+        return rt ? rt->GetService<T>() : nullptr;
+    }
 
     bool headless() const { return headless_; }
     Scene& scene() { return *scene_; }
@@ -51,10 +58,17 @@ public:
     long frame() const { return frame_; }
 
     Service* AddService(std::unique_ptr<Service> service);
+    // A lookup by type, remembered until the set of services changes: UI and
+    // physics ask for their service many times a frame.
     template <class T> T* GetService() const {
+        const size_t id = ServiceTypeId<T>();
+        if (id < found_.size() && found_[id].known) return static_cast<T*>(found_[id].service);
+        T* t = nullptr;
         for (auto& s : services_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if ((t = dynamic_cast<T*>(s.get()))) break;
+        if (id >= found_.size()) found_.resize(id + 1);
+        found_[id] = {true, t};
+        return t;
     }
 
     // Services that register themselves (physics, audio, ...) are created by this.
@@ -66,12 +80,23 @@ public:
     std::function<void()> onRender;
 
 private:
+    struct Found {
+        bool known = false;
+        Service* service = nullptr;  // what a lookup of that type gave
+    };
+    static size_t NextServiceTypeId();
+    template <class T> static size_t ServiceTypeId() {
+        static const size_t id = NextServiceTypeId();
+        return id;
+    }
+
     void PerformLoad(std::string name);
     void FixedSteps();
 
     bool headless_;
     std::unique_ptr<Scene> scene_;
     std::vector<std::unique_ptr<Service>> services_;
+    mutable std::vector<Found> found_;  // by service type id; cleared when services_ changes
     std::string pendingLoad_;
     double fixedAccumulator_ = 0.0;
     long frame_ = 0;

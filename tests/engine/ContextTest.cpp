@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Context.h"
+#include "engine/scene/Runtime.h"
 #include "engine/testing/GameHarness.h"
 
 using engine::Context;
@@ -88,6 +89,36 @@ TEST(ContextTest, EachHarnessGameReadsItsOwnContentUnderTheSamePaths) {
     }
     std::error_code ec;
     fs::remove_all(base, ec);
+}
+
+}  // namespace
+
+namespace {
+
+struct Hull : engine::Service {
+    const char* Name() const override { return "Hull"; }
+};
+struct Oars : engine::Service {
+    explicit Oars(bool* seenHullAtEnd) : seen(seenHullAtEnd) {}
+    ~Oars() override { *seen = engine::Runtime::CurrentService<Hull>() != nullptr; }
+    const char* Name() const override { return "Oars"; }
+    bool* seen;
+};
+
+// A remembered lookup follows the services: one added after a miss is found,
+// and one that has ended is not, even by a later service's destructor.
+TEST(ServiceLookupTest, FollowsServicesAsTheyComeAndGo) {
+    bool hullSeenByOars = true;
+    {
+        engine::Runtime rt(true);
+        EXPECT_EQ(engine::Runtime::CurrentService<Hull>(), nullptr);
+        rt.AddService(std::make_unique<Oars>(&hullSeenByOars));
+        auto* hull = rt.AddService(std::make_unique<Hull>());
+        EXPECT_EQ(engine::Runtime::CurrentService<Hull>(), hull);
+        EXPECT_EQ(rt.GetService<engine::Service>(), rt.GetService<Oars>());
+    }
+    EXPECT_FALSE(hullSeenByOars);  // the hull, added last, ended first
+    EXPECT_EQ(engine::Runtime::CurrentService<Hull>(), nullptr);
 }
 
 }  // namespace
