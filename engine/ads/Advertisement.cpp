@@ -129,7 +129,7 @@ public:
     }
 };
 
-REGISTER_SERVICE(AdService);
+REGISTER_SERVICE(AdService, ServiceRank::Ads);
 
 namespace {
 AdService* Service_() { return Runtime::CurrentService<AdService>(); }

@@ -196,6 +196,6 @@ std::vector<AudioSystem::Sound> AudioSystem::Playing() {
     return out;
 }
 
-REGISTER_SERVICE(AudioSystem);
+REGISTER_SERVICE(AudioSystem, ServiceRank::Audio);
 
 }  // namespace engine

@@ -201,6 +201,6 @@ std::string GuiService::ControlKey(const std::string& text, const Rect& rect) {
     return key + "#" + std::to_string(n);
 }
 
-REGISTER_SERVICE(GuiService);
+REGISTER_SERVICE(GuiService, ServiceRank::Gui);
 
 }  // namespace engine

@@ -864,6 +864,6 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
     return impl_ && !impl_->ignored.empty() && impl_->ignored.count(PairKey(a->id(), b->id())) > 0;
 }
 
-REGISTER_SERVICE(PhysicsWorld);
+REGISTER_SERVICE(PhysicsWorld, ServiceRank::Physics);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/scene/Runtime.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 
@@ -15,8 +16,14 @@ struct Running {
 };
 Runtime*& TheCurrent() { return Context::Get().State<Running>().runtime; }
 
-std::vector<std::pair<std::string, Runtime::ServiceFactory>>& Factories() {
-    static std::vector<std::pair<std::string, Runtime::ServiceFactory>> f;
+struct Registered {
+    std::string name;
+    int rank;
+    Runtime::ServiceFactory factory;
+};
+// Filled by static initialisers, so never reset.
+std::vector<Registered>& Factories() {
+    static std::vector<Registered> f;
     return f;
 }
 }  // namespace
@@ -52,18 +59,30 @@ size_t Runtime::NextServiceTypeId() {
     return next.fetch_add(1);
 }
 
-bool Runtime::RegisterServiceFactory(const char* name, ServiceFactory factory) {
-    Factories().emplace_back(name, std::move(factory));
+bool Runtime::RegisterServiceFactory(const char* name, int rank, ServiceFactory factory) {
+    Factories().push_back({name, rank, std::move(factory)});
     return true;
 }
 
 void Runtime::CreateRegisteredServices() {
-    for (auto& [name, f] : Factories()) {
+    std::vector<const Registered*> order;
+    for (const Registered& r : Factories()) order.push_back(&r);
+    std::sort(order.begin(), order.end(), [](const Registered* a, const Registered* b) {
+        return a->rank != b->rank ? a->rank < b->rank : a->name < b->name;
+    });
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Registered& r = *order[i];
+        bool twice = false;
+        for (size_t j = 0; j < i; ++j) twice = twice || order[j]->name == r.name;
+        if (twice) {
+            Log::Error("service " + r.name + " is registered twice; it is built once");
+            continue;
+        }
         bool have = false;
         for (auto& s : services_)
-            if (name == s->Name()) have = true;
+            if (r.name == s->Name()) have = true;
         if (!have)
-            if (auto s = f(*this)) {
+            if (auto s = r.factory(*this)) {
                 services_.push_back(std::move(s));
                 found_.clear();
             }

@@ -16,7 +16,7 @@
 
 namespace engine {
 
-REGISTER_SERVICE(EventSystem);
+REGISTER_SERVICE(EventSystem, ServiceRank::Events);
 
 namespace {
 

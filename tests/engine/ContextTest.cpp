@@ -122,3 +122,23 @@ TEST(ServiceLookupTest, FollowsServicesAsTheyComeAndGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names, not registration order, decide what a scene entry builds: every
+// registered name builds its own type, and none is claimed by two types.
+TEST(ComponentRegistryTest, EveryRegisteredNameBuildsItsOwnType) {
+    engine::LogCapture log;
+    auto names = engine::ComponentRegistry::Names();
+    ASSERT_GT(names.size(), 50u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        auto c = engine::ComponentRegistry::Create(name);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(engine::ComponentRegistry::NameOf(*c), name);
+    }
+    EXPECT_FALSE(log.Contains("registered by two types"));
+    EXPECT_EQ(engine::ComponentRegistry::Create("NoSuchComponent"), nullptr);
+}
+
+}  // namespace
