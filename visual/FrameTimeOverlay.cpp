@@ -3,7 +3,7 @@
 #include "engine/platform/DevOptions.h"
 #include "visual/FPSDisplay.h"
 
-REGISTER_SERVICE(FrameTimeOverlay);
+REGISTER_SERVICE(FrameTimeOverlay, engine::ServiceRank::Game);
 
 FrameTimeOverlay::FrameTimeOverlay(engine::Runtime&) : shown_(engine::DevOptions::frameTimeOverlay) {}
 

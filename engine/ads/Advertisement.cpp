@@ -129,13 +129,10 @@ public:
     }
 };
 
-REGISTER_SERVICE(AdService);
+REGISTER_SERVICE(AdService, ServiceRank::Ads);
 
 namespace {
-AdService* Service_() {
-    Runtime* rt = Runtime::Current();
-    return rt ? rt->GetService<AdService>() : nullptr;
-}
+AdService* Service_() { return Runtime::CurrentService<AdService>(); }
 }  // namespace
 
 bool Advertisement::isInitialized() {

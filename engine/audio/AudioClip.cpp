@@ -9,16 +9,17 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
 namespace {
 
-std::map<std::string, std::shared_ptr<AudioClip>>& Cache() {
-    static std::map<std::string, std::shared_ptr<AudioClip>> c;
-    return c;
-}
+struct CacheSlot {
+    std::map<std::string, std::shared_ptr<AudioClip>> entries;
+};
+std::map<std::string, std::shared_ptr<AudioClip>>& Cache() { return Context::Get().State<CacheSlot>().entries; }
 
 uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -104,11 +105,11 @@ bool ParseOgg(const std::vector<unsigned char>& b, Header& h, std::string& why) 
     return true;
 }
 
-// Never destroyed: cached clips may die after it at exit.
-std::set<AudioClip*>& Live() {
-    static auto* s = new std::set<AudioClip*>();
-    return *s;
-}
+// Kept: cached clips die at a reset, and this must outlive them.
+struct LiveClips {
+    std::set<AudioClip*> clips;
+};
+std::set<AudioClip*>& Live() { return Context::Get().Kept<LiveClips>().clips; }
 
 }  // namespace
 

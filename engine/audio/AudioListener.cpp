@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/core/Context.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
 
-std::vector<AudioListener*>& AudioListener::All() {
-    static std::vector<AudioListener*> all;
-    return all;
-}
+namespace {
+struct Live {
+    std::vector<AudioListener*> all;
+};
+}  // namespace
+
+std::vector<AudioListener*>& AudioListener::All() { return Context::Get().State<Live>().all; }
 
 AudioListener::AudioListener() { All().push_back(this); }
 

@@ -7,6 +7,7 @@
 // Scene settings: none besides "enabled".
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

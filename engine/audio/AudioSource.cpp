@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Context.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -11,10 +12,10 @@
 
 namespace engine {
 namespace {
-std::vector<AudioSource*>& Sources() {
-    static std::vector<AudioSource*> all;
-    return all;
-}
+struct Live {
+    std::vector<AudioSource*> all;
+};
+std::vector<AudioSource*>& Sources() { return Context::Get().State<Live>().all; }
 }  // namespace
 
 const std::vector<AudioSource*>& AudioSource::All() { return Sources(); }

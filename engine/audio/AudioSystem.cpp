@@ -18,7 +18,6 @@ void ReleaseAllAudioChunks();  // AudioClip.cpp
 void ReleaseAudioChunksExcept(const std::set<Mix_Chunk*>& keep);  // AudioClip.cpp
 
 namespace {
-AudioSystem* g_system = nullptr;
 
 // The mixer marks a paused channel with the tick count of the pause and reads a
 // mark of 0 as "playing", so a pause within the first millisecond of SDL's tick
@@ -34,7 +33,6 @@ void PauseChannel(int channel) {
 }  // namespace
 
 AudioSystem::AudioSystem(Runtime& runtime) {
-    g_system = this;
     oneShots_ = 0;
     AudioListener::pause = false;
     AudioListener::volume = 1.0f;
@@ -63,13 +61,12 @@ AudioSystem::~AudioSystem() {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (g_system == this) g_system = nullptr;
 }
 
-AudioSystem* AudioSystem::Current() { return g_system; }
-
 void AudioSystem::Halt(int channel) {
-    if (channel >= 0 && g_system && g_system->deviceOpen_) Mix_HaltChannel(channel);
+    if (channel < 0) return;
+    AudioSystem* system = Runtime::CurrentService<AudioSystem>();
+    if (system && system->deviceOpen_) Mix_HaltChannel(channel);
 }
 
 void AudioSystem::AfterUpdate() {
@@ -199,6 +196,6 @@ std::vector<AudioSystem::Sound> AudioSystem::Playing() {
     return out;
 }
 
-REGISTER_SERVICE(AudioSystem);
+REGISTER_SERVICE(AudioSystem, ServiceRank::Audio);
 
 }  // namespace engine

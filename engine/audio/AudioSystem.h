@@ -21,8 +21,6 @@ public:
 
     static constexpr int kChannels = 32;
 
-    // The running system; nullptr when there is none.
-    static AudioSystem* Current();
     // True when a real sound device is open.
     bool deviceOpen() const { return deviceOpen_; }
 

@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/Context.h"
+
 namespace engine {
 namespace {
 
@@ -15,10 +17,8 @@ struct LogState {
     bool quiet = false;
 };
 
-LogState& State() {
-    static LogState state;
-    return state;
-}
+// Kept: the log outlives every reset, so a capture made before a game sees its lines.
+LogState& State() { return Context::Get().Kept<LogState>(); }
 
 const char* LevelName(LogLevel level) {
     switch (level) {

@@ -2,12 +2,18 @@
 
 #include <chrono>
 
+#include "engine/core/Context.h"
+
 namespace engine {
 
-std::mt19937& Random::Generator() {
-    static std::mt19937 gen(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return gen;
-}
+namespace {
+// Seeded from the clock unless InitState gives a seed (--seed, tests).
+struct State {
+    std::mt19937 gen{static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+};
+}  // namespace
+
+std::mt19937& Random::Generator() { return Context::Get().State<State>().gen; }
 
 void Random::InitState(uint32_t seed) { Generator().seed(seed); }
 

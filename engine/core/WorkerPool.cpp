@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -73,10 +74,9 @@ private:
     bool stop_ = false;
 };
 
-Pool& ThePool() {
-    static Pool pool;
-    return pool;
-}
+// Kept: its threads are started once for the process; a reset between games
+// must not join them under work the ocean or a texture decode still hands in.
+Pool& ThePool() { return Context::Get().Kept<Pool>(); }
 }  // namespace
 
 void WorkerPool::QueueUserWorkItem(std::function<void()> work) { ThePool().Push(std::move(work)); }

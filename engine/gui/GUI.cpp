@@ -114,7 +114,7 @@ void Image(std::vector<std::shared_ptr<Texture>>& held, const Rect& screen, cons
 }  // namespace
 
 GuiService* GUI::Active() {
-    GuiService* s = GuiService::Current();
+    GuiService* s = Runtime::CurrentService<GuiService>();
     if (s && s->inFrame()) return s;
     static bool toldWithoutService = false;
     bool& told = s ? s->toldOutside_ : toldWithoutService;

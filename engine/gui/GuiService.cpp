@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -18,7 +19,6 @@
 namespace engine {
 namespace {
 
-GuiService* g_current = nullptr;
 constexpr float kSmallFont = 16.0f;
 constexpr float kLargeFont = 32.0f;
 constexpr const char* kHostName = "##GUI";
@@ -29,8 +29,14 @@ struct AtlasDeleter {
     void operator()(ImFontAtlas* a) const { IM_DELETE(a); }
 };
 
+// Kept: keyed by the font file itself, so an atlas stays right across
+// content roots, and a test suite rasterizes the glyphs once.
+struct Atlases {
+    std::map<std::string, std::unique_ptr<ImFontAtlas, AtlasDeleter>> byFile;
+};
+
 ImFontAtlas* SharedAtlas() {
-    static std::map<std::string, std::unique_ptr<ImFontAtlas, AtlasDeleter>> atlases;
+    auto& atlases = Context::Get().Kept<Atlases>().byFile;
     std::string file;
     if (auto f = Resources::Find("Font/DejaVuSans", ".ttf")) file = f->string();
     auto& owned = atlases[file];
@@ -86,7 +92,6 @@ GuiService::GuiService(Runtime& runtime) : runtime_(runtime) {
     io.ConfigWindowsMoveFromTitleBarOnly = true;
     ApplyStyle();
     if (previous) ImGui::SetCurrentContext(previous);
-    g_current = this;
     if (!runtime_.headless())
         closeHook_ = Window::AddCloseHook([this] { ShutdownBackend(); });
 }
@@ -95,10 +100,7 @@ GuiService::~GuiService() {
     if (closeHook_) Window::RemoveCloseHook(closeHook_);
     ShutdownBackend();
     ImGui::DestroyContext(context_);
-    if (g_current == this) g_current = nullptr;
 }
-
-GuiService* GuiService::Current() { return g_current; }
 
 void GuiService::InitBackend() {
     void* gl = SDL_GL_GetCurrentContext();
@@ -199,6 +201,6 @@ std::string GuiService::ControlKey(const std::string& text, const Rect& rect) {
     return key + "#" + std::to_string(n);
 }
 
-REGISTER_SERVICE(GuiService);
+REGISTER_SERVICE(GuiService, ServiceRank::Gui);
 
 }  // namespace engine

@@ -24,7 +24,6 @@ public:
     void GuiBegin() override;
     void GuiEnd() override;
 
-    static GuiService* Current();
     // True between GuiBegin and GuiEnd.
     bool inFrame() const { return inFrame_; }
 

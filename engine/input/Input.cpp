@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -23,10 +24,7 @@ struct State {
     bool primaryDown = false, primaryUp = false, primaryHeld = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+State& S() { return Context::Get().State<State>(); }
 
 Touch* FindTouch(int id) {
     for (auto& t : S().touches)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -18,9 +19,10 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// Pixels of the window (or the headless screen); kept in the engine context.
 struct Screen {
-    static inline int width = 1280;
-    static inline int height = 720;
+    static constinit inline int& width = Context::Get().screen.width;
+    static constinit inline int& height = Context::Get().screen.height;
 };
 
 class Input {

@@ -28,7 +28,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void Collider::Awake() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Register(this);
+    if (PhysicsWorld* w = Runtime::CurrentService<PhysicsWorld>()) w->Register(this);
 }
 
 void Collider::OnDestroy() {

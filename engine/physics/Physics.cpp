@@ -6,7 +6,7 @@
 namespace engine {
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, QueryTriggers triggers) {
-    PhysicsWorld* w = PhysicsWorld::Current();
+    PhysicsWorld* w = Runtime::CurrentService<PhysicsWorld>();
     if (!w) return false;
     auto hits = w->RaycastAll(ray, maxDistance, triggers == QueryTriggers::Collide);
     if (hits.empty()) return false;
@@ -20,13 +20,13 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, QueryTriggers triggers)
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, QueryTriggers triggers) {
-    PhysicsWorld* w = PhysicsWorld::Current();
+    PhysicsWorld* w = Runtime::CurrentService<PhysicsWorld>();
     if (!w) return {};
     return w->RaycastAll(ray, maxDistance, triggers == QueryTriggers::Collide);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radius, QueryTriggers triggers) {
-    PhysicsWorld* w = PhysicsWorld::Current();
+    PhysicsWorld* w = Runtime::CurrentService<PhysicsWorld>();
     if (!w) return {};
     return w->OverlapSphere(centre, radius, triggers == QueryTriggers::Collide);
 }
@@ -36,11 +36,11 @@ void Physics::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
         Log::Warning("Physics::IgnoreCollision: missing collider");
         return;
     }
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->IgnoreCollision(a, b, ignore);
+    if (PhysicsWorld* w = Runtime::CurrentService<PhysicsWorld>()) w->IgnoreCollision(a, b, ignore);
 }
 
 bool Physics::GetIgnoreCollision(const Collider* a, const Collider* b) {
-    PhysicsWorld* w = PhysicsWorld::Current();
+    PhysicsWorld* w = Runtime::CurrentService<PhysicsWorld>();
     return w && a && b && w->IsIgnored(a, b);
 }
 

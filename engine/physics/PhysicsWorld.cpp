@@ -686,10 +686,6 @@ PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime) {}
 
 PhysicsWorld::~PhysicsWorld() { Teardown(); }
 
-PhysicsWorld* PhysicsWorld::Current() {
-    Runtime* rt = Runtime::Current();
-    return rt ? rt->GetService<PhysicsWorld>() : nullptr;
-}
 
 PhysicsWorld::Impl& PhysicsWorld::impl() {
     if (!impl_) impl_ = std::make_unique<Impl>(this);
@@ -868,6 +864,6 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
     return impl_ && !impl_->ignored.empty() && impl_->ignored.count(PairKey(a->id(), b->id())) > 0;
 }
 
-REGISTER_SERVICE(PhysicsWorld);
+REGISTER_SERVICE(PhysicsWorld, ServiceRank::Physics);
 
 }  // namespace engine

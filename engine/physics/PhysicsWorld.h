@@ -42,9 +42,6 @@ public:
     ~PhysicsWorld() override;
     const char* Name() const override { return "PhysicsWorld"; }
 
-    // The world of the current runtime; nullptr when it runs without services.
-    static PhysicsWorld* Current();
-
     void FixedStep(float dt) override;
     void SceneLoaded(Scene& scene) override;
     void SceneUnloading(Scene& scene) override;

@@ -130,7 +130,7 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radi
 }
 
 void Rigidbody::Awake() {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Register(this);
+    if (PhysicsWorld* w = Runtime::CurrentService<PhysicsWorld>()) w->Register(this);
 }
 
 void Rigidbody::OnDestroy() {

@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Context.h"
+
 namespace engine {
 namespace {
-std::optional<DateTime>& Override() {
-    static std::optional<DateTime> o;
-    return o;
-}
+// Kept: a test's fixed clock is set and cleared by its own guard.
+struct TestClock {
+    std::optional<DateTime> now;
+};
+std::optional<DateTime>& Override() { return Context::Get().Kept<TestClock>().now; }
 
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;

@@ -1,5 +1,6 @@
 #include "engine/platform/GameLoop.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneDump.h"
@@ -7,10 +8,11 @@
 
 namespace engine {
 namespace {
-WindowLoop& TheWindowLoop() {
-    static WindowLoop loop;
-    return loop;
-}
+// Kept: the app installs it once at start; it is how this build opens a window.
+struct InstalledLoop {
+    WindowLoop loop;
+};
+WindowLoop& TheWindowLoop() { return Context::Get().Kept<InstalledLoop>().loop; }
 }  // namespace
 
 void SetWindowLoop(WindowLoop loop) { TheWindowLoop() = std::move(loop); }

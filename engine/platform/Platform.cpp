@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -16,10 +17,7 @@ struct PlatformState {
     void (*opener)(const std::string&) = nullptr;
     std::string dataPath;
 };
-PlatformState& P() {
-    static PlatformState s;
-    return s;
-}
+PlatformState& P() { return Context::Get().State<PlatformState>(); }
 }  // namespace
 
 std::string Platform::LanguageFromLocale(const std::string& locale) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GameLoop.h"
@@ -36,10 +37,8 @@ struct State {
     bool kept = false;
 };
 
-State& S() {
-    static State s;
-    return s;
-}
+// Kept: the window and its GL context are a device; only Close() ends them.
+State& S() { return Context::Get().Kept<State>(); }
 
 void UpdateScreenSize() {
     int w = 0, h = 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -20,10 +21,10 @@ constexpr int kMaxPixelSize = 512;
 constexpr const char* kSystemRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kSystemBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-std::map<std::string, std::shared_ptr<Font>>& Cache() {
-    static std::map<std::string, std::shared_ptr<Font>> c;
-    return c;
-}
+struct CacheSlot {
+    std::map<std::string, std::shared_ptr<Font>> entries;
+};
+std::map<std::string, std::shared_ptr<Font>>& Cache() { return Context::Get().State<CacheSlot>().entries; }
 
 bool EnsureTtf() {
     if (TTF_WasInit()) return true;

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/Context.h"
+
 namespace engine::gpu {
 namespace {
 struct Pending {
@@ -17,10 +19,8 @@ struct State {
     unsigned last = 0;
     std::vector<Pending> pending;
 };
-State& S() {
-    static State s;
-    return s;
-}
+// Kept: context numbers never repeat, so a stale handle is never freed in a new context.
+State& S() { return Context::Get().Kept<State>(); }
 }  // namespace
 
 unsigned CurrentContext() {

@@ -2,16 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Settings.h"
 
 namespace engine {
 namespace {
-std::map<std::string, std::shared_ptr<Material>>& Cache() {
-    static std::map<std::string, std::shared_ptr<Material>> c;
-    return c;
-}
+struct CacheSlot {
+    std::map<std::string, std::shared_ptr<Material>> entries;
+};
+std::map<std::string, std::shared_ptr<Material>>& Cache() { return Context::Get().State<CacheSlot>().entries; }
 }  // namespace
 
 float Material::GetFloat(const std::string& p, float fallback) const {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -17,10 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::map<std::string, std::shared_ptr<Model>>& Cache() {
-    static std::map<std::string, std::shared_ptr<Model>> c;
-    return c;
-}
+struct CacheSlot {
+    std::map<std::string, std::shared_ptr<Model>> entries;
+};
+std::map<std::string, std::shared_ptr<Model>>& Cache() { return Context::Get().State<CacheSlot>().entries; }
 
 // The reader opens files the model names (external buffers) through this:
 // nothing outside the folder it was given is opened. The test is on the path's

@@ -31,7 +31,7 @@
 
 namespace engine {
 
-REGISTER_SERVICE(RenderService);
+REGISTER_SERVICE(RenderService, ServiceRank::Render);
 
 namespace {
 

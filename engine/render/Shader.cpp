@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/core/Context.h"
+
 namespace engine {
 namespace {
 struct Library {
@@ -10,10 +12,9 @@ struct Library {
     std::map<std::string, Shader::Source> programs;
     unsigned revision = 1;
 };
-Library& L() {
-    static Library l;
-    return l;
-}
+// Kept: filled by static initialisers (and scenes that bring their own),
+// like the component registry; Find's pointers stay valid.
+Library& L() { return Context::Get().Kept<Library>(); }
 }  // namespace
 
 void Shader::Register(const std::string& name, const std::string& vs, const std::string& fs) {

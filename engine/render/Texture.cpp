@@ -19,6 +19,7 @@
 #include <mutex>
 #include <map>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
 #include "engine/render/GpuObjects.h"
@@ -26,10 +27,12 @@
 
 namespace engine {
 namespace {
-std::map<std::string, std::shared_ptr<Texture>>& Cache() {
-    static std::map<std::string, std::shared_ptr<Texture>> c;
-    return c;
-}
+struct CacheSlot {
+    std::map<std::string, std::shared_ptr<Texture>> entries;
+    std::shared_ptr<Texture> white;
+};
+CacheSlot& Slot() { return Context::Get().State<CacheSlot>(); }
+std::map<std::string, std::shared_ptr<Texture>>& Cache() { return Slot().entries; }
 std::atomic<long> g_decodedPixels{0};
 }  // namespace
 
@@ -522,12 +525,12 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
 }
 
 std::shared_ptr<Texture> Texture::White() {
-    static std::shared_ptr<Texture> w = [] {
-        auto t = std::make_shared<Texture>(1, 1, TextureFormat::RGBA8);
-        t->SetPixel(0, 0, 255, 255, 255, 255);
-        t->name = "white";
-        return t;
-    }();
+    auto& w = Slot().white;
+    if (!w) {
+        w = std::make_shared<Texture>(1, 1, TextureFormat::RGBA8);
+        w->SetPixel(0, 0, 255, 255, 255, 255);
+        w->name = "white";
+    }
     return w;
 }
 

@@ -5,21 +5,23 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
-std::filesystem::path& Root() {
-    static std::filesystem::path root = "content";
-    return root;
-}
+struct State {
+    std::filesystem::path root = "content";
+    std::vector<std::filesystem::path> linkTargets;
+    // The root with every symbolic link resolved, worked out once per root.
+    std::filesystem::path resolvedFor, resolved;
+};
+State& S() { return Context::Get().State<State>(); }
 
-std::vector<std::filesystem::path>& LinkTargets() {
-    static std::vector<std::filesystem::path> targets;
-    return targets;
-}
+std::filesystem::path& Root() { return S().root; }
+std::vector<std::filesystem::path>& LinkTargets() { return S().linkTargets; }
 
 std::filesystem::path Resolved(const std::filesystem::path& p) {
     std::error_code ec;
@@ -33,7 +35,8 @@ bool Inside(const std::filesystem::path& file, const std::filesystem::path& fold
 
 // The content root with every symbolic link resolved, worked out once per root.
 const std::filesystem::path& ResolvedRoot() {
-    static std::filesystem::path forRoot, resolved;
+    auto& forRoot = S().resolvedFor;
+    auto& resolved = S().resolved;
     if (forRoot != Root() || resolved.empty()) {
         forRoot = Root();
         resolved = Resolved(Root());

@@ -1,12 +1,21 @@
 #include "engine/scene/ComponentRegistry.h"
 
-#include <map>
 #include <cctype>
+#include <map>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+struct Entry {
+    std::string rttiName;
+    ComponentRegistry::Factory factory;
+    bool twice = false;  // two types claim the name: neither is built
+};
+// Filled by static initialisers, so never reset. Lookups go by name; which
+// registration ran first never matters.
 struct Registry {
-    std::map<std::string, ComponentRegistry::Factory> factories;
+    std::map<std::string, Entry> factories;
     std::map<std::string, std::string> namesByType;  // typeid name -> registered name
 };
 Registry& Reg() {
@@ -16,15 +25,21 @@ Registry& Reg() {
 }  // namespace
 
 bool ComponentRegistry::Register(const char* typeName, const char* rttiName, Factory factory) {
-    Reg().namesByType[rttiName] = typeName;
-    Reg().factories[typeName] = std::move(factory);
+    Registry& r = Reg();
+    r.namesByType[rttiName] = typeName;
+    auto [it, fresh] = r.factories.try_emplace(typeName, Entry{rttiName, std::move(factory)});
+    if (!fresh && it->second.rttiName != rttiName) it->second.twice = true;
     return true;
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName) {
     auto it = Reg().factories.find(typeName);
     if (it == Reg().factories.end()) return nullptr;
-    auto c = it->second();
+    if (it->second.twice) {
+        Log::Error("component type " + LogValue(typeName) + " is registered by two types; not built");
+        return nullptr;
+    }
+    auto c = it->second.factory();
     c->typeName_ = typeName;
     return c;
 }

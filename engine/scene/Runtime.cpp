@@ -1,23 +1,35 @@
 #include "engine/scene/Runtime.h"
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 namespace {
-Runtime* g_current = nullptr;
+struct Running {
+    Runtime* runtime = nullptr;
+};
+Runtime*& TheCurrent() { return Context::Get().State<Running>().runtime; }
 
-std::vector<std::pair<std::string, Runtime::ServiceFactory>>& Factories() {
-    static std::vector<std::pair<std::string, Runtime::ServiceFactory>> f;
+struct Registered {
+    std::string name;
+    int rank;
+    Runtime::ServiceFactory factory;
+};
+// Filled by static initialisers, so never reset.
+std::vector<Registered>& Factories() {
+    static std::vector<Registered> f;
     return f;
 }
 }  // namespace
 
 Runtime::Runtime(bool headless) : headless_(headless) {
-    g_current = this;
+    TheCurrent() = this;
     Time::Reset();
     scene_ = std::make_unique<Scene>("");
 }
@@ -28,30 +40,58 @@ Runtime::~Runtime() {
         scene_->UnloadAll();
         scene_.reset();
     }
-    // Later services may depend on earlier ones.
-    while (!services_.empty()) services_.pop_back();
-    if (g_current == this) g_current = nullptr;
+    // Later services may depend on earlier ones. A service that ends can no
+    // longer be found, not even by its own destructor's calls.
+    while (!services_.empty()) {
+        found_.clear();
+        std::unique_ptr<Service> last = std::move(services_.back());
+        services_.pop_back();
+        last.reset();
+    }
+    found_.clear();
+    if (TheCurrent() == this) TheCurrent() = nullptr;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() { return TheCurrent(); }
 
-bool Runtime::RegisterServiceFactory(const char* name, ServiceFactory factory) {
-    Factories().emplace_back(name, std::move(factory));
+size_t Runtime::NextServiceTypeId() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
+}
+
+bool Runtime::RegisterServiceFactory(const char* name, int rank, ServiceFactory factory) {
+    Factories().push_back({name, rank, std::move(factory)});
     return true;
 }
 
 void Runtime::CreateRegisteredServices() {
-    for (auto& [name, f] : Factories()) {
+    std::vector<const Registered*> order;
+    for (const Registered& r : Factories()) order.push_back(&r);
+    std::sort(order.begin(), order.end(), [](const Registered* a, const Registered* b) {
+        return a->rank != b->rank ? a->rank < b->rank : a->name < b->name;
+    });
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Registered& r = *order[i];
+        bool twice = false;
+        for (size_t j = 0; j < i; ++j) twice = twice || order[j]->name == r.name;
+        if (twice) {
+            Log::Error("service " + r.name + " is registered twice; it is built once");
+            continue;
+        }
         bool have = false;
         for (auto& s : services_)
-            if (name == s->Name()) have = true;
+            if (r.name == s->Name()) have = true;
         if (!have)
-            if (auto s = f(*this)) services_.push_back(std::move(s));
+            if (auto s = r.factory(*this)) {
+                services_.push_back(std::move(s));
+                found_.clear();
+            }
     }
 }
 
 Service* Runtime::AddService(std::unique_ptr<Service> service) {
     services_.push_back(std::move(service));
+    found_.clear();
     return services_.back().get();
 }
 

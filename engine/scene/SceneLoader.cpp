@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -12,10 +13,10 @@
 namespace engine {
 namespace {
 
-std::map<std::string, std::unique_ptr<nlohmann::json>>& Cache() {
-    static std::map<std::string, std::unique_ptr<nlohmann::json>> cache;
-    return cache;
-}
+struct CacheSlot {
+    std::map<std::string, std::unique_ptr<nlohmann::json>> entries;
+};
+std::map<std::string, std::unique_ptr<nlohmann::json>>& Cache() { return Context::Get().State<CacheSlot>().entries; }
 
 // What is being built right now: the chain of templates (a template that
 // reaches itself again would never end) and the depth of the object tree.
@@ -24,10 +25,7 @@ struct Build {
     int depth = 0;
     bool tooDeepReported = false;
 };
-Build& Current() {
-    static Build build;
-    return build;
-}
+Build& Current() { return Context::Get().State<Build>(); }
 
 bool ReadVec3(const nlohmann::json& e, const char* key, Vector3& out) {
     if (!e.contains(key)) return false;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -81,15 +82,20 @@ struct State {
     std::map<std::string, std::optional<Value>> undo;
     std::vector<std::string> dirty;  // in the order first written, as the file keeps rows
     bool dirtyAll = false;
-    // Fault injection (kill test).
+
+    // A reset of the engine context ends the store here: every write is
+    // already committed, so closing the connection loses nothing.
+    ~State();
+};
+
+State& St() { return Context::Get().State<State>(); }
+
+// Fault injection (kill test). Kept: the count runs across the games of one process.
+struct WriteCount {
     long killAt = 0;
     long writePoints = 0;
 };
-
-State& St() {
-    static State state;
-    return state;
-}
+WriteCount& Wc() { return Context::Get().Kept<WriteCount>(); }
 
 std::string ErrorText(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
@@ -108,11 +114,13 @@ void CloseDb(State& s) {
     s.db = nullptr;
 }
 
+State::~State() { CloseDb(*this); }
+
 // Called before every statement that changes the file.
 void WritePoint() {
-    State& s = St();
-    ++s.writePoints;
-    if (s.killAt > 0 && s.writePoints == s.killAt) raise(SIGKILL);
+    WriteCount& w = Wc();
+    ++w.writePoints;
+    if (w.killAt > 0 && w.writePoints == w.killAt) raise(SIGKILL);
 }
 
 // Runs one statement that returns no rows we need.
@@ -774,10 +782,10 @@ std::string PersistentStore::Path() { return St().path; }
 bool PersistentStore::IsReadOnly() { return St().readOnly; }
 
 void PersistentStore::KillAtWritePoint(long n) {
-    St().killAt = n;
-    St().writePoints = 0;
+    Wc().killAt = n;
+    Wc().writePoints = 0;
 }
 
-long PersistentStore::WritePoints() { return St().writePoints; }
+long PersistentStore::WritePoints() { return Wc().writePoints; }
 
 }  // namespace engine

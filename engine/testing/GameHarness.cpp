@@ -3,15 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Model.h"
-#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneDump.h"
-#include "engine/scene/SceneLoader.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/time/Time.h"
@@ -29,13 +27,12 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     std::string tmpl = (fs::temp_directory_path() / "galleys-test-XXXXXX").string();
     if (char* d = mkdtemp(tmpl.data())) temp_ = d;
     store_ = options_.storePath.empty() ? temp_ + "/prefs.sqlite" : options_.storePath;
+    // Every game starts from fresh engine state: input, store, platform
+    // settings, resource root and every content cache.
+    Context::Get().Reset();
     Resources::SetContentRoot(options_.contentRoot.empty() ? GameContentRoot() : options_.contentRoot);
     // Fixture folders link to the game's own templates.
     Resources::AllowLinksInto(GameContentRoot());
-    // Content caches belong to the content root; each harness starts clean.
-    SceneLoader::ClearCache();
-    Texture::ClearCache();
-    Model::ClearCache();
     Platform::SetDataPath(temp_ + "/data");
     Platform::SetDeviceLanguage(options_.deviceLanguage);
     Platform::SetReachability(options_.online ? NetworkReachability::ReachableViaLocalAreaNetwork
@@ -43,7 +40,6 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     Random::InitState(options_.seed);
     Screen::width = options_.width;
     Screen::height = options_.height;
-    Input::Reset();
     PersistentStore::Open(store_);
     runtime_ = std::make_unique<Runtime>(true);
     if (options_.createServices) runtime_->CreateRegisteredServices();
@@ -51,9 +47,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
 
 GameHarness::~GameHarness() {
     runtime_.reset();
-    PersistentStore::Close();
-    Input::Reset();
-    SceneLoader::ClearCache();
+    Context::Get().Reset();
     std::error_code ec;
     if (!temp_.empty()) std::filesystem::remove_all(temp_, ec);
 }

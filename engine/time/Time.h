@@ -1,25 +1,22 @@
 #pragma once
 // Frame time, set by the runtime each frame. Tests drive it with a fake clock;
-// nothing in the game reads the wall clock for game time.
+// nothing in the game reads the wall clock for game time. The values live in
+// the engine context; these names refer to them.
+#include "engine/core/Context.h"
+
 namespace engine {
 
 struct Time {
-    static inline float deltaTime = 0.0f;           // scaled; fixedDeltaTime inside FixedUpdate
-    static inline float unscaledDeltaTime = 0.0f;
-    static inline float fixedDeltaTime = 0.02f;
-    static inline float timeScale = 1.0f;            // 0 stops game time and fixed steps
-    static inline double time = 0.0;                  // scaled seconds since start
-    static inline double unscaledTime = 0.0;
-    static inline double realtimeSinceStartup = 0.0;
-    static inline long frameCount = 0;
+    static constinit inline float& deltaTime = Context::Get().time.deltaTime;  // scaled; fixedDeltaTime inside FixedUpdate
+    static constinit inline float& unscaledDeltaTime = Context::Get().time.unscaledDeltaTime;
+    static constinit inline float& fixedDeltaTime = Context::Get().time.fixedDeltaTime;
+    static constinit inline float& timeScale = Context::Get().time.timeScale;  // 0 stops game time and fixed steps
+    static constinit inline double& time = Context::Get().time.time;           // scaled seconds since start
+    static constinit inline double& unscaledTime = Context::Get().time.unscaledTime;
+    static constinit inline double& realtimeSinceStartup = Context::Get().time.realtimeSinceStartup;
+    static constinit inline long& frameCount = Context::Get().time.frameCount;
 
-    static void Reset() {
-        deltaTime = unscaledDeltaTime = 0.0f;
-        fixedDeltaTime = 0.02f;
-        timeScale = 1.0f;
-        time = unscaledTime = realtimeSinceStartup = 0.0;
-        frameCount = 0;
-    }
+    static void Reset() { Context::Get().time = TimeState{}; }
 };
 
 }  // namespace engine

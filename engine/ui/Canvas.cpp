@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Context.h"
 #include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Settings.h"
@@ -14,10 +15,10 @@ namespace engine {
 REGISTER_COMPONENT(Canvas);
 
 namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> all;
-    return all;
-}
+struct Live {
+    std::vector<Canvas*> all;
+};
+std::vector<Canvas*>& Registry() { return Context::Get().State<Live>().all; }
 }  // namespace
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }

@@ -16,10 +16,9 @@
 
 namespace engine {
 
-REGISTER_SERVICE(EventSystem);
+REGISTER_SERVICE(EventSystem, ServiceRank::Events);
 
 namespace {
-EventSystem* g_current = nullptr;
 
 struct DrawItem {
     Graphic* graphic;
@@ -104,16 +103,11 @@ void RegisterLocatorOnce() {
 }  // namespace
 
 EventSystem::EventSystem(Runtime& runtime) : runtime_(runtime) {
-    g_current = this;
     UIDrawList::producer = [](UIDrawList& list) { EventSystem::BuildDrawList(list); };
     RegisterLocatorOnce();
 }
 
-EventSystem::~EventSystem() {
-    if (g_current == this) g_current = nullptr;
-}
-
-EventSystem* EventSystem::current() { return g_current; }
+EventSystem::~EventSystem() = default;
 
 void EventSystem::SceneUnloading(Scene&) {
     pointers_.clear();
@@ -150,7 +144,7 @@ GameObject* EventSystem::RaycastTop(Vector2 p) {
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
-    EventSystem* es = g_current;
+    EventSystem* es = Runtime::CurrentService<EventSystem>();
     if (!es) return false;
     auto it = es->overUi_.find(pointerId);
     return it != es->overUi_.end() && it->second;

@@ -31,8 +31,6 @@ public:
     void AfterUpdate() override;
     void SceneUnloading(Scene& scene) override;
 
-    static EventSystem* current();
-
     // True when the pointer (-1: the mouse / first touch; else a touch's fingerId)
     // is over a raycast target of a drawn canvas this frame.
     static bool IsPointerOverGameObject(int pointerId = -1);

@@ -61,8 +61,8 @@ protected:
 
 TEST_F(AudioTest, PlayOnAwakeLoopsTheClipAtItsVolume) {
     GameHarness h(Fixture());
-    ASSERT_NE(AudioSystem::Current(), nullptr);
-    EXPECT_FALSE(AudioSystem::Current()->deviceOpen());  // headless: the silent device
+    ASSERT_NE(engine::Runtime::CurrentService<AudioSystem>(), nullptr);
+    EXPECT_FALSE(engine::Runtime::CurrentService<AudioSystem>()->deviceOpen());  // headless: the silent device
     h.LoadScene("Music");
     h.Step();
     AudioSource* music = Source(h, "SystemManager");

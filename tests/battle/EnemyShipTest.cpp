@@ -20,7 +20,7 @@ PatrolMove* Patrol(engine::testing::GameHarness& h, const std::string& ship) {
     return h.Find(ship)->GetComponent<PatrolMove>();
 }
 
-long Steps() { return engine::PhysicsWorld::Current()->stepCount(); }
+long Steps() { return engine::Runtime::CurrentService<engine::PhysicsWorld>()->stepCount(); }
 
 float Yaw(GameObject* g) { return g->transform->eulerAngles().y; }
 

@@ -67,7 +67,7 @@ TEST(GuiTest, AButtonIsPressedByATapOnItsRectExactlyOnce) {
         c.pointer(h);
         h.Step(5);
         EXPECT_EQ(presses, c.presses);
-        const auto& items = GuiService::Current()->LastFrame();
+        const auto& items = engine::Runtime::CurrentService<GuiService>()->LastFrame();
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(items[0].kind, GuiService::Item::Kind::Button);
         EXPECT_EQ(items[0].text, "Fire");
@@ -109,7 +109,7 @@ TEST(GuiTest, AWindowIsDraggedByItsTitleBarAndItsContentsMoveWithIt) {
     EXPECT_TRUE(SameRect(window, {500, 200, 200, 150}));
 
     // The contents are placed from the window's top-left corner.
-    const auto& items = GuiService::Current()->LastFrame();
+    const auto& items = engine::Runtime::CurrentService<GuiService>()->LastFrame();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].kind, GuiService::Item::Kind::Window);
     EXPECT_EQ(items[0].text, "INVENTORY");
@@ -186,7 +186,7 @@ TEST(GuiTest, DrawingCallsLandWhereTheyAreAsked) {
         GUI::Label({0, 0, 0, 0}, "empty rect");     // nothing either
     };
     h.Step(2);
-    const auto& items = GuiService::Current()->LastFrame();
+    const auto& items = engine::Runtime::CurrentService<GuiService>()->LastFrame();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].kind, GuiService::Item::Kind::Box);
     EXPECT_EQ(items[0].text, "Ширина: 1; Длина: 2");

@@ -40,7 +40,7 @@ Scheme* MakeShip(GameHarness& h) {
 }
 
 const GuiService::Item* FindItem(const std::string& text) {
-    for (const auto& item : GuiService::Current()->LastFrame())
+    for (const auto& item : engine::Runtime::CurrentService<GuiService>()->LastFrame())
         if (item.text == text) return &item;
     return nullptr;
 }
@@ -313,7 +313,7 @@ TEST(LegacyControls, ASwitchedOffInventoryOnAShipNeitherDrawsNorWrites) {
     button->AddComponent<InventoryWeapon>()->enabled = false;
     h.Step(5);
     EXPECT_EQ(engine::PersistentStore::GetString("id_weap"), "2");
-    EXPECT_TRUE(GuiService::Current()->LastFrame().empty());
+    EXPECT_TRUE(engine::Runtime::CurrentService<GuiService>()->LastFrame().empty());
 }
 
 TEST(LegacyControls, TheDevelopmentSceneTurnsItsShipOnGoRight) {

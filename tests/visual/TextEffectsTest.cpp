@@ -351,7 +351,7 @@ TEST(TextEffects, FrameTimeOverlayShowsTheSmoothedFrameTime) {
     fps->deltaTime = 1.0f / 60.0f;
     EXPECT_EQ(fps->Caption(), "16.7 ms (60 fps)");
     h.Step();
-    const auto& items = engine::GuiService::Current()->LastFrame();
+    const auto& items = engine::Runtime::CurrentService<engine::GuiService>()->LastFrame();
     ASSERT_EQ(items.size(), 2u);  // a dark shade beneath, then the white text
     EXPECT_EQ(items[1].kind, engine::GuiService::Item::Kind::Label);
     EXPECT_EQ(items[1].text, "16.7 ms (60 fps)");

@@ -1,0 +1,64 @@
+#include "engine/core/Context.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace engine {
+
+constinit Context Context::instance_;
+
+size_t Context::NextId() {
+    static std::atomic<size_t> next{0};
+    size_t id = next.fetch_add(1);
+    if (id >= kMaxSlots) {
+        std::fprintf(stderr, "engine context: more than %zu state slots\n", kMaxSlots);
+        std::abort();
+    }
+    return id;
+}
+
+Context::SlotBase* Context::Install(size_t id, bool kept, SlotBase* made) {
+    std::lock_guard lock(mutex_);
+    if (SlotBase* there = slots_[id].load(std::memory_order_acquire)) {
+        delete made;
+        return there;
+    }
+    slots_[id].store(made, std::memory_order_release);
+    order_.push_back({id, kept});
+    return made;
+}
+
+bool Context::EndNewest(bool all) {
+    SlotBase* doomed = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        for (size_t i = order_.size(); i-- > 0;) {
+            if (order_[i].kept && !all) continue;
+            doomed = slots_[order_[i].id].exchange(nullptr, std::memory_order_acq_rel);
+            order_.erase(order_.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+    if (!doomed) return false;
+    // Outside the lock: a destructor may use (and so re-create) another slot,
+    // which then ends in a later round.
+    delete doomed;
+    return true;
+}
+
+void Context::Reset() {
+    while (EndNewest(false)) {
+    }
+    time = TimeState{};
+    screen = ScreenState{};
+    audio = AudioMixState{};
+}
+
+Context::~Context() {
+    while (EndNewest(false)) {
+    }
+    while (EndNewest(true)) {
+    }
+}
+
+}  // namespace engine
