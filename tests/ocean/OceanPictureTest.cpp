@@ -26,6 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using picturetest::PictureFile;
+using picturetest::Rgb;
+
+double Luma(Rgb c) { return 0.3 * c.r + 0.6 * c.g + 0.1 * c.b; }
+
 // Luma and colour sums over rows [y0, y1) of a picture.
 struct Region {
     double r = 0, g = 0, b = 0, luma = 0, lumaSq = 0;
@@ -34,31 +39,23 @@ struct Region {
     double deviation() const { return std::sqrt(std::max(0.0, lumaSq / n - mean() * mean())); }
 };
 
-class Picture : public picturetest::PictureFile {
-public:
-    explicit Picture(const fs::path& path) : PictureFile(path.string()) {}
-    const uint8_t* At(int x, int y) const { return Pixel(x, y); }
-    static double Luma(const uint8_t* p) { return 0.3 * p[0] + 0.6 * p[1] + 0.1 * p[2]; }
-    Region Rows(int y0, int y1) const {
-        Region out;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < width(); ++x) {
-                const uint8_t* p = At(x, y);
-                const double l = Luma(p);
-                out.r += p[0], out.g += p[1], out.b += p[2], out.luma += l, out.lumaSq += l * l;
-                ++out.n;
-            }
-        return out;
-    }
-    // Mean absolute luma difference to another picture of the same size over rows [y0, y1).
-    double Difference(const Picture& o, int y0, int y1) const {
-        double sum = 0;
-        long n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < width(); ++x, ++n) sum += std::abs(Luma(At(x, y)) - Luma(o.At(x, y)));
-        return sum / n;
-    }
-};
+Region Rows(const PictureFile& pic, int y0, int y1) {
+    Region out;
+    pic.Visit(pic.Rows(y0, y1), [&](Rgb c) {
+        const double l = Luma(c);
+        out.r += c.r, out.g += c.g, out.b += c.b, out.luma += l, out.lumaSq += l * l;
+        ++out.n;
+    });
+    return out;
+}
+
+// Mean absolute luma difference between two pictures of the same size over rows [y0, y1).
+double Difference(const PictureFile& a, const PictureFile& b, int y0, int y1) {
+    double sum = 0;
+    long n = 0;
+    a.Visit(b, a.Rows(y0, y1), [&](Rgb p, Rgb q) { sum += std::abs(Luma(p) - Luma(q)), ++n; });
+    return sum / n;
+}
 
 }  // namespace
 
@@ -87,18 +84,18 @@ TEST(OceanPictureTest, SeaIsShadedWaterThatMovesUnderAStillSky) {
     logText << logFile.rdbuf();
     EXPECT_EQ(logText.str().find("Ocean/Water"), std::string::npos) << logText.str();
 
-    Picture a(dir / "a.png"), b(dir / "b.png");
+    PictureFile a((dir / "a.png").string()), b((dir / "b.png").string());
     ASSERT_TRUE(a.ok() && b.ok());
     ASSERT_EQ(a.width(), b.width());
     ASSERT_EQ(a.height(), b.height());
     const int h = a.height();
     // The camera looks over the sea towards the horizon: sky above, water in the lower part.
-    const Region sky = a.Rows(0, h / 5), sea = a.Rows(h * 3 / 5, h);
+    const Region sky = Rows(a, 0, h / 5), sea = Rows(a, h * 3 / 5, h);
     EXPECT_GT(sea.b, sea.r * 1.3) << "water is blue-green";
     EXPECT_LT(sea.mean(), sky.mean()) << "the water is darker than the sky above it";
     EXPECT_GT(sea.deviation(), 6.0) << "waves are shaded, not one flat colour";
-    EXPECT_GT(a.Difference(b, h * 3 / 5, h), 2.0) << "the sea moves";
-    EXPECT_LT(a.Difference(b, 0, h / 5), 0.5) << "the sky stands still";
+    EXPECT_GT(Difference(a, b, h * 3 / 5, h), 2.0) << "the sea moves";
+    EXPECT_LT(Difference(a, b, 0, h / 5), 0.5) << "the sky stands still";
 
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -35,38 +35,9 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    int luma() const { return (r * 3 + g * 6 + b) / 10; }
-};
-
-std::ostream& operator<<(std::ostream& o, const Rgb& c) {
-    return o << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-bool Near(Rgb a, Rgb b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
-class Picture : public picturetest::PictureFile {
-public:
-    explicit Picture(const std::string& path) : PictureFile(path) {}
-    // x, y from the top left.
-    Rgb At(int x, int y) const {
-        const uint8_t* p = Pixel(std::clamp(x, 0, width() - 1), std::clamp(y, 0, height() - 1));
-        return {p[0], p[1], p[2]};
-    }
-    // Screen point (origin bottom left, as the engine gives it).
-    Rgb AtScreen(Vector2 p) const { return At(static_cast<int>(p.x), height() - 1 - static_cast<int>(p.y)); }
-    // Pixels of a screen rectangle (origin bottom left) for which the test holds.
-    int Count(const engine::Rect& r, const std::function<bool(Rgb)>& test) const {
-        int n = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
-                n += test(At(x, height() - 1 - y));
-        return n;
-    }
-};
+using picturetest::Near;
+using picturetest::Rgb;
+using Picture = picturetest::PictureFile;
 
 // Where the Gallery's things are on a screen of the given size.
 class Layout {
@@ -236,18 +207,10 @@ TEST_F(GalleryPicture, ScriptedClickChangesTheNextScreenshot) {
     Vector2 swatch = at.Ui("CanvasGallery/Panel/Swatch").center();
     EXPECT_PRED3(Near, a.AtScreen(swatch), (Rgb{51, 128, 230}), 6);
     EXPECT_PRED3(Near, b.AtScreen(swatch), (Rgb{242, 140, 26}), 6);
-    engine::Rect label = at.Ui("CanvasGallery/Panel/Label");
-    int changed = 0;
-    for (int y = static_cast<int>(label.y); y < static_cast<int>(label.yMax()); ++y)
-        for (int x = static_cast<int>(label.x); x < static_cast<int>(label.xMax()); ++x)
-            changed += !Near(a.AtScreen({float(x), float(y)}), b.AtScreen({float(x), float(y)}), 30);
-    EXPECT_GT(changed, 200) << "the label's text changed";
+    EXPECT_GT(a.CountChanged(b, at.Ui("CanvasGallery/Panel/Label"), 30), 200) << "the label's text changed";
 
     // The GUI window's counter went up.
-    int counter = 0;
-    for (int y = 720 - 12 - 46; y < 720 - 12 - 26; ++y)
-        for (int x = 22; x < 262; ++x) counter += !Near(a.AtScreen({float(x), float(y)}), b.AtScreen({float(x), float(y)}), 30);
-    EXPECT_GT(counter, 10) << "the GUI label changed";
+    EXPECT_GT(a.CountChanged(b, {22, 720 - 12 - 46, 240, 20}, 30), 10) << "the GUI label changed";
 }
 
 TEST_F(GalleryPicture, FollowsTheWindowSize) {

@@ -25,21 +25,11 @@ using engine::Vector3;
 
 namespace {
 
-class Picture : public picturetest::PictureFile {
-public:
-    explicit Picture(const fs::path& path) : PictureFile(path.string()) {}
-    // Pixels of a screen rectangle (origin bottom left, as the engine gives it) that are warm:
-    // wood, bronze, gold and red paint. Neither sea nor sky ever is.
-    int Warm(const engine::Rect& r) const {
-        int n = 0;
-        for (int y = std::max(0, int(r.y)); y < std::min(height(), int(r.yMax())); ++y)
-            for (int x = std::max(0, int(r.x)); x < std::min(width(), int(r.xMax())); ++x) {
-                const uint8_t* p = Pixel(x, height() - 1 - y);
-                n += p[0] > p[2] + 25;
-            }
-        return n;
-    }
-};
+// Pixels of a screen rectangle (origin bottom left, as the engine gives it) that are warm:
+// wood, bronze, gold and red paint. Neither sea nor sky ever is.
+int Warm(const picturetest::PictureFile& pic, const engine::Rect& r) {
+    return pic.Count(r, [](picturetest::Rgb c) { return c.r > c.b + 25; });
+}
 
 // The screen rectangle round a model's hull (or the whole model when it has none), from the scene run
 // headless: hulls of ships in different rows do not overlap on screen, their masts and sails do.
@@ -79,7 +69,7 @@ TEST(ShipModelsPictureTest, EveryShipAndWeaponShowsWhereTheSceneHasIt) {
     EXPECT_EQ(logText.find("[error]"), std::string::npos) << "every model read: " << logText;
 
     IMG_Init(IMG_INIT_PNG);
-    Picture pic(shot);
+    picturetest::PictureFile pic(shot.string());
     ASSERT_TRUE(pic.ok()) << logText;
     ASSERT_EQ(pic.width(), 1280);
 
@@ -99,12 +89,12 @@ TEST(ShipModelsPictureTest, EveryShipAndWeaponShowsWhereTheSceneHasIt) {
         engine::Rect r = ScreenBox(go);
         const int area = static_cast<int>(r.width * r.height);
         ASSERT_GT(area, 300) << go->name << " is big enough on screen to be seen";
-        EXPECT_GT(pic.Warm(r), area / 10) << go->name << " in " << r.x << ", " << r.y << ", " << r.width << " x "
+        EXPECT_GT(Warm(pic, r), area / 10) << go->name << " in " << r.x << ", " << r.y << ", " << r.width << " x "
                                            << r.height;
     }
     // Open sea and sky round them stay cool.
-    EXPECT_LT(pic.Warm({1000, 0, 280, 100}), 30) << "the sea in front";
-    EXPECT_LT(pic.Warm({0, 700, 1280, 20}), 30) << "the far sea and the sky";
+    EXPECT_LT(Warm(pic, {1000, 0, 280, 100}), 30) << "the sea in front";
+    EXPECT_LT(Warm(pic, {0, 700, 1280, 20}), 30) << "the far sea and the sky";
 
     std::error_code ec;
     fs::remove_all(dir, ec);
