@@ -20,6 +20,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
 
 namespace fs = std::filesystem;
 using engine::AudioClip;
@@ -31,11 +32,7 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = GALLEYS_TEST_FIXTURES "/audio";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("audio"); }
 
 // "clip@volume" for everything heard, one-shots marked with "!".
 std::vector<std::string> Heard() {

@@ -3,17 +3,11 @@
 #include "battle/HealthBar1.h"
 #include "engine/ui/Canvas.h"
 #include "tests/battle/BattleTestKit.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using namespace battletest;
-
-namespace {
-bool CanvasOn(engine::testing::GameHarness& h, const std::string& path) {
-    engine::GameObject* go = h.Find(path);
-    auto* canvas = go ? go->GetComponent<engine::Canvas>() : nullptr;
-    return canvas && canvas->enabled;
-}
-}  // namespace
+using testsupport::CanvasOn;
 
 // The game's own arena battle for the first mission, won; the mission pays 50 gold.
 TEST(OutcomeGameTest, AnArenaBattleWonPaysTheMissionAndTheCityCreditsTheSpoilsOnce) {

@@ -6,6 +6,7 @@
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
@@ -13,14 +14,7 @@ using engine::testing::GameHarness;
 namespace {
 
 // A store past its first start, so the game's scenes run their usual course.
-void PlayedStore() {
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("language", "English");
-    PersistentStore::SetString("langfile", "english");
-    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(k, 1);
-}
+void PlayedStore() { testsupport::PlayedStore({.tutorialDone = true}); }
 
 const char* const kButtons[] = {
     "CanvasUI/ScrollViewRight/Viewport/Content/ImagePrefab1/btnPlayerData",

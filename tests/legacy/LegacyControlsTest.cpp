@@ -12,6 +12,7 @@
 #include "legacy/MovePlayer0.h"
 #include "legacy/MovePlayer1.h"
 #include "legacy/MovePlayerv05092018.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::GuiService;
 using engine::Rect;
@@ -258,11 +259,7 @@ TEST(LegacyControls, TapToMoveSailsToTheTouchedPointAndStopsThere) {
 }
 
 namespace {
-HarnessOptions WeaponFixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/legacy";
-    return o;
-}
+HarnessOptions WeaponFixture() { return testsupport::Options::Fixture("legacy"); }
 }  // namespace
 
 TEST(LegacyControls, InventoryListsTheWeaponsAndStoresTheChosenOne) {

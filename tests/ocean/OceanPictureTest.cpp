@@ -21,6 +21,7 @@
 
 #include "engine/testing/VirtualDisplay.h"
 #include "tests/support/PictureFile.h"
+#include "tests/support/HarnessFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -79,10 +80,8 @@ TEST(OceanPictureTest, SeaIsShadedWaterThatMovesUnderAStillSky) {
     ASSERT_EQ(code, 0);
 
     // The sea's program built: a broken one is logged and drawn as plain "Lit".
-    std::ifstream logFile(log);
-    std::stringstream logText;
-    logText << logFile.rdbuf();
-    EXPECT_EQ(logText.str().find("Ocean/Water"), std::string::npos) << logText.str();
+    const std::string logText = testsupport::ReadFile(log);
+    EXPECT_EQ(logText.find("Ocean/Water"), std::string::npos) << logText;
 
     PictureFile a((dir / "a.png").string()), b((dir / "b.png").string());
     ASSERT_TRUE(a.ok() && b.ok());

@@ -26,12 +26,12 @@
 #include "engine/testing/VirtualDisplay.h"
 #include "tests/support/PictureFile.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/HarnessFixture.h"
 
 namespace fs = std::filesystem;
 using engine::Vector2;
 using engine::Vector3;
 using engine::testing::GameHarness;
-using engine::testing::HarnessOptions;
 
 namespace {
 
@@ -43,10 +43,7 @@ using Picture = picturetest::PictureFile;
 class Layout {
 public:
     Layout(int w, int h) {
-        HarnessOptions o;
-        o.width = w;
-        o.height = h;
-        h_ = std::make_unique<GameHarness>(o);
+        h_ = std::make_unique<GameHarness>(testsupport::Options().Size(w, h));
         h_->LoadScene("Gallery");
         h_->Step(3);
     }
@@ -99,10 +96,7 @@ protected:
         return {"--scene", "Gallery", "--size", size, "--data", dir_ + "/data", "--store", dir_ + "/store.sqlite",
                 "--log", dir_ + "/log.txt"};
     }
-    std::string Log() const {
-        std::ifstream f(dir_ + "/log.txt");
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
+    std::string Log() const { return testsupport::ReadFile(dir_ + "/log.txt"); }
     engine::testing::VirtualDisplay display_;
     std::string dir_;
 };

@@ -19,6 +19,7 @@
 #include "engine/testing/GameHarness.h"
 #include "engine/testing/VirtualDisplay.h"
 #include "tests/support/PictureFile.h"
+#include "tests/support/HarnessFixture.h"
 
 namespace fs = std::filesystem;
 using engine::Vector3;
@@ -64,8 +65,7 @@ TEST(ShipModelsPictureTest, EveryShipAndWeaponShowsWhereTheSceneHasIt) {
                          shot.string(), "--data", (dir / "data").string(), "--store", (dir / "prefs.sqlite").string(),
                          "--log", log.string()});
     ASSERT_EQ(code, 0);
-    std::ifstream logFile(log);
-    std::string logText((std::istreambuf_iterator<char>(logFile)), {});
+    const std::string logText = testsupport::ReadFile(log);
     EXPECT_EQ(logText.find("[error]"), std::string::npos) << "every model read: " << logText;
 
     IMG_Init(IMG_INIT_PNG);
@@ -73,10 +73,7 @@ TEST(ShipModelsPictureTest, EveryShipAndWeaponShowsWhereTheSceneHasIt) {
     ASSERT_TRUE(pic.ok()) << logText;
     ASSERT_EQ(pic.width(), 1280);
 
-    engine::testing::HarnessOptions o;
-    o.width = 1280;
-    o.height = 720;
-    engine::testing::GameHarness h(o);
+    engine::testing::GameHarness h(testsupport::Options().Size(1280, 720));
     h.LoadScene("ShipModels");
     h.Step(2);
 

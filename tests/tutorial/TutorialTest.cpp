@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/testing/GameHarness.h"
 #include "tutorial/tutorialOpenCity.h"
+#include "tests/support/HarnessFixture.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -64,12 +65,7 @@ void SetProgress(const std::vector<int>& values) {
 }
 
 // A store past its first start: a ship and a language, no tutorial key yet.
-void PlayedStore() {
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("language", "English");
-    PersistentStore::SetString("langfile", "english");
-}
+void PlayedStore() { testsupport::PlayedStore(); }
 
 engine::Camera* MainCamera() { return GameObject::Find("Main Camera")->GetComponent<engine::Camera>(); }
 
@@ -83,15 +79,10 @@ std::vector<engine::AudioListener*> EnabledListeners() {
     return out;
 }
 
-std::string Read(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadFile;
 
 void Replace(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string text = Read(file);
+    std::string text = ReadFile(file);
     size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from << " in " << file;
     text.replace(at, from.size(), to);

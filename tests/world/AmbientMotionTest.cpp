@@ -11,6 +11,7 @@
 #include "world/MainCameraBorders.h"
 #include "world/RotateShip.h"
 #include "world/TornadoMoving.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::Vector3;
 using engine::testing::GameHarness;
@@ -18,11 +19,7 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/world";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("world"); }
 
 engine::Transform* T(GameHarness& h, const char* path) { return h.Find(path)->transform; }
 

@@ -162,19 +162,17 @@ TEST(RegionMapTest, StoredRegionIsShownAndClearSceneTakesEveryRegionObject) {
 
 namespace {
 
-struct Picker {
-    GameHarness h{Fixture()};
-    explicit Picker(int level) {
+struct Picker : testsupport::HarnessFixture {
+    explicit Picker(int level) : HarnessFixture(Fixture()) {
         PersistentStore::SetString("langfile", "english");
         PersistentStore::SetInt("level", level);
-        h.LoadScene("Picker");
-        h.Step(1);
+        Enter("Picker");
     }
     void Press(const std::string& button) {
         h.Find("CanvasGlobalMap/Panel/Image/" + button)->GetComponent<engine::Button>()->Press();
         h.Step(1);
     }
-    bool Shown(const char* canvas) { return h.Find(canvas)->GetComponent<engine::Canvas>()->enabled; }
+    bool Shown(const char* canvas) { return CanvasOn(canvas); }
     bool Dragging() { return engine::Camera::main()->GetComponent<MainCameraMoving>()->enabled; }
 };
 

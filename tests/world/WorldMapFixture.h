@@ -11,17 +11,13 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
 
 namespace worldmap_test {
 
-inline std::string FixtureRoot() { return std::string(GALLEYS_TEST_FIXTURES) + "/worldmap"; }
+inline std::string FixtureRoot() { return testsupport::FixturePath("worldmap"); }
 
-inline engine::testing::HarnessOptions Fixture(const std::string& root = FixtureRoot()) {
-    engine::testing::HarnessOptions o;
-    o.contentRoot = root;
-    return o;
-}
+inline testsupport::Options Fixture(const std::string& root = FixtureRoot()) { return testsupport::Options::Root(root); }
 
 // A writable copy of the fixture content, for cases that need one file changed.
 class ContentCopy {
