@@ -209,10 +209,7 @@ TEST_F(MusicTest, TheGameScenesPlayTheirCommittedTracks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         GameHarness h;
-        PersistentStore::SetInt("prefab_id", 1);
-        PersistentStore::SetString("prefab1", "goEgyptBoat1");
-        PersistentStore::SetString("language", "English");
-        PersistentStore::SetString("langfile", "english");
+        testsupport::PlayedStore();
         PersistentStore::SetString("cityxml", "heliopolis");
         if (*c.key) PersistentStore::SetString(c.key, c.id);
         h.LoadScene(c.scene);

@@ -13,8 +13,7 @@ using testsupport::CanvasOn;
 TEST(OutcomeGameTest, AnArenaBattleWonPaysTheMissionAndTheCityCreditsTheSpoilsOnce) {
     auto h = Harness(true);
     PlayedStore();
-    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(k, 1);
+    testsupport::TutorialDone();
     PersistentStore::SetString("cityxml", "heliopolis");
     PersistentStore::SetString("nameTargetGO", "goMission0Target1");
     PersistentStore::SetString("arena_scene", "arena_scene1v1");
@@ -62,8 +61,7 @@ TEST(OutcomeGameTest, AnArenaBattleWonPaysTheMissionAndTheCityCreditsTheSpoilsOn
 TEST(OutcomeGameTest, RestartAndExitThroughThePausePanelCreditTheVictoryOnce) {
     auto h = Harness(true);
     PlayedStore();
-    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(k, 1);
+    testsupport::TutorialDone();
     PersistentStore::SetString("cityxml", "heliopolis");
     PersistentStore::SetString("nameTargetGO", "goMission0Target1");
     PersistentStore::SetString("arena_scene", "arena_scene1v1");

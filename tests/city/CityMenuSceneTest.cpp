@@ -54,10 +54,10 @@ TEST(CityMenuSceneTest, EveryMenuButtonLeavesTheMapDraggableOnceItsPanelIsClosed
             ASSERT_TRUE(h.Click(row.button));
             if (row.panel) {
                 const std::string panel = row.panel;
-                EXPECT_TRUE(h.Find(panel)->GetComponent<engine::Canvas>()->enabled);
+                EXPECT_TRUE(testsupport::CanvasOn(h, panel));
                 EXPECT_FALSE(PanelSwitch::MapDraggingOn());
                 ASSERT_TRUE(h.Click(panel == "CanvasGlobalMap" ? panel + "/btnClose" : panel + "/Panel/Panel/btnClose"));
-                EXPECT_FALSE(h.Find(panel)->GetComponent<engine::Canvas>()->enabled);
+                EXPECT_FALSE(testsupport::CanvasOn(h, panel));
             }
             EXPECT_TRUE(PanelSwitch::MapDraggingOn());
         }
@@ -108,7 +108,7 @@ TEST(CityMenuSceneTest, BothMapScenesCarryTheWholeMenu) {
             ASSERT_TRUE(go && go->GetComponent<engine::Canvas>()) << p;
             EXPECT_EQ(go->transform->parent(), nullptr) << p << " is a scene object of its own";
         }
-        EXPECT_TRUE(h.Find("CanvasUI")->GetComponent<engine::Canvas>()->enabled);
+        EXPECT_TRUE(testsupport::CanvasOn(h, "CanvasUI"));
     }
 }
 
@@ -125,7 +125,7 @@ TEST(CityMenuSceneTest, CityBackButtonReturnsToTheMap) {
 }
 
 TEST(CityMenuSceneTest, EscapeClosesTheTopmostPanelThenGoesBack) {
-    auto open = [](GameHarness& h, const char* panel) { return h.Find(panel)->GetComponent<engine::Canvas>()->enabled; };
+    auto open = [](GameHarness& h, const char* panel) { return testsupport::CanvasOn(h, panel); };
     {
         GameHarness h;
         PlayedStore();

@@ -3,6 +3,7 @@
 #include "engine/testing/GameHarness.h"
 #include "tests/city/PanelsFixture.h"
 #include "tests/engine/ForkedRun.h"
+#include "tests/support/HarnessFixture.h"
 
 #include <filesystem>
 #include <set>
@@ -59,10 +60,7 @@ TEST(ShipTradeSceneTest, AKillDuringATradeNeverTearsPurseAndSlots) {
     auto seed = [&] {
         std::filesystem::remove(store);
         PersistentStore::Open(store);
-        PersistentStore::SetInt("prefab_id", 1);
-        PersistentStore::SetString("prefab1", "goEgyptBoat1");
-        PersistentStore::SetString("language", "English");
-        PersistentStore::SetString("langfile", "english");
+        testsupport::PlayedStore();
         PersistentStore::SetInt("silver", 2500);
         PersistentStore::SetInt("gold", 5);
         PersistentStore::Close();

@@ -52,6 +52,15 @@ struct Options : engine::testing::HarnessOptions {
     }
 };
 
+// The pirates tutorial's progress keys, in step order.
+inline constexpr const char* kTutorialKeys[] = {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1",
+                                                "ipirates_tutorial2"};
+
+// Every step of the tutorial seen, so the game's scenes run their usual course.
+inline void TutorialDone() {
+    for (const char* k : kTutorialKeys) engine::PersistentStore::SetInt(k, 1);
+}
+
 // A store past its first start: `prefab` in fleet slot 1, selected, and the language chosen.
 struct Played {
     std::string prefab = "goEgyptBoat1";
@@ -73,9 +82,7 @@ inline void PlayedStore(const Played& p = {}) {
     PersistentStore::SetString("language", p.language);
     PersistentStore::SetString("langfile", p.langfile);
     if (!p.gomap.empty()) PersistentStore::SetString("gomap", p.gomap);
-    if (p.tutorialDone)
-        for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-            PersistentStore::SetInt(k, 1);
+    if (p.tutorialDone) TutorialDone();
 }
 
 // Every key of the store as "key|type|value" lines.

@@ -19,7 +19,7 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-const char* const kKeys[] = {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"};
+const auto& kKeys = testsupport::kTutorialKeys;
 
 const std::string kBegin = "CanvasTutorial1/CanvasBegin";
 const std::string kBtnBegin = kBegin + "/imgCanvasBegin/btnBeginTutorialPirates";

@@ -163,10 +163,7 @@ TEST(AmbientMotionTest, MapGalleysAndWhirlwindsKeepToTheWaterOfEveryRegion) {
         SCOPED_TRACE(region);
         GameHarness h;
         engine::PersistentStore::SetString("region", region);
-        engine::PersistentStore::SetString("language", "English");
-        engine::PersistentStore::SetString("langfile", "english");
-        engine::PersistentStore::SetInt("prefab_id", 1);
-        engine::PersistentStore::SetString("prefab1", "goEgyptBoat1");
+        testsupport::PlayedStore();
         h.LoadScene("1_StrategicMap");
         h.Step(2);
         const Chart chart(GameHarness::GameContentRoot() + "/StrategicMap/Sprites/map/" + picture + ".png", 12);

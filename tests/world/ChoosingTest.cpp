@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "tests/engine/ForkedRun.h"
 #include "tests/world/WorldMapFixture.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
@@ -24,7 +25,7 @@ void Map(GameHarness& h, int level) {
     h.Step(1);
 }
 
-bool MessageShown(GameHarness& h) { return h.Find("CanvasMessage")->GetComponent<engine::Canvas>()->enabled; }
+bool MessageShown(GameHarness& h) { return testsupport::CanvasOn(h, "CanvasMessage"); }
 
 Names NewKeys(GameHarness& h, size_t before) {
     Names all = KeysInWriteOrder(h.storePath());
@@ -200,10 +201,7 @@ TEST(ChoosingTest, TouchesOnWaterTerrainOrPanelsChooseNothing) {
 
 TEST(ChoosingTest, CitiesAboveThePlayersLevelWearAPadlockWithTheLevelTheyNeed) {
     engine::testing::GameHarness h;
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("language", "English");
-    PersistentStore::SetString("langfile", "english");
+    testsupport::PlayedStore();
     PersistentStore::SetInt("level", 1);
     h.LoadScene("1_StrategicMap");
     h.Step(2);

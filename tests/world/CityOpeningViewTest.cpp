@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::GameObject;
 using engine::PersistentStore;
@@ -36,14 +37,10 @@ struct Screen {
 constexpr Screen kScreens[] = {{800, 600}, {1280, 720}, {2560, 1080}};
 
 void EnterCity(GameHarness& h, const std::string& city) {
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("language", "English");
-    PersistentStore::SetString("langfile", "english");
+    testsupport::PlayedStore();
     PersistentStore::SetInt("level", 99);  // every mission target on the water
     PersistentStore::SetString("cityxml", city);
-    for (const char* key : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(key, 1);  // a player past the tutorial
+    testsupport::TutorialDone();  // a player past the tutorial
     h.LoadScene("2_SceneCity");
     h.Step(2);
 }
