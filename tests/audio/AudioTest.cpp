@@ -21,6 +21,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/testing/GameHarness.h"
 #include "tests/support/HarnessFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::AudioClip;
@@ -323,8 +324,8 @@ TEST_F(AudioTest, ASceneChangeFreesTheSamplesOfTheOldScene) {
 }
 
 TEST_F(AudioTest, OggIsPreferredAndItsLengthComesFromTheLastPage) {
-    char tmpl[] = "/tmp/galleys_audio_XXXXXX";
-    fs::path dir = mkdtemp(tmpl);
+    const testsupport::TempDir temp("galleys_audio");
+    fs::path dir = temp.path();
     auto oldRoot = engine::Resources::ContentRoot();
     engine::Resources::SetContentRoot(dir);
     fs::copy_file(GALLEYS_TEST_FIXTURES "/audio/sound/Loop.wav", dir / "Theme.wav");
@@ -364,7 +365,6 @@ TEST_F(AudioTest, OggIsPreferredAndItsLengthComesFromTheLastPage) {
     EXPECT_EQ(clip->frequency(), 44100);
     EXPECT_NEAR(clip->length(), 2.0f, 1e-4f);
     engine::Resources::SetContentRoot(oldRoot);
-    fs::remove_all(dir);
 }
 
 TEST_F(AudioTest, TheGameSoundsAreThere) {

@@ -13,7 +13,6 @@
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
-using engine::testing::HarnessOptions;
 
 namespace {
 

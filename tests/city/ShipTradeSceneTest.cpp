@@ -4,6 +4,7 @@
 #include "tests/city/PanelsFixture.h"
 #include "tests/engine/ForkedRun.h"
 #include "tests/support/HarnessFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <set>
@@ -54,8 +55,8 @@ TEST(ShipTradeSceneTest, BuySelectAndSellFromAFreshStoreOnTheMap) {
 // before or after that trade, never coins paid without a ship or a ship sold
 // without its price.
 TEST(ShipTradeSceneTest, AKillDuringATradeNeverTearsPurseAndSlots) {
-    char tmpl[] = "/tmp/galleys_trade_XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const testsupport::TempDir temp("galleys_trade");
+    const std::string dir = temp.str();
     const std::string store = dir + "/prefs.sqlite";
     auto seed = [&] {
         std::filesystem::remove(store);
@@ -74,9 +75,7 @@ TEST(ShipTradeSceneTest, AKillDuringATradeNeverTearsPurseAndSlots) {
         return s;
     };
     auto play = [&] {
-        engine::testing::HarnessOptions options;
-        options.storePath = store;
-        GameHarness h(options);
+        GameHarness h(testsupport::Options().Store(store));
         h.LoadScene("1_StrategicMap");
         h.Step(3);
         h.Click(paneltest::kOpenShipyard);
@@ -100,5 +99,4 @@ TEST(ShipTradeSceneTest, AKillDuringATradeNeverTearsPurseAndSlots) {
         EXPECT_EQ(forked::Run(dir, n, play), forked::Ending::Killed);
         EXPECT_TRUE(whole.count(state())) << state();
     }
-    std::filesystem::remove_all(dir);
 }

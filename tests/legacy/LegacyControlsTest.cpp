@@ -96,10 +96,7 @@ TEST(LegacyControls, EachButtonSchemePlacesItsButtons) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.scheme) + " " + std::to_string(c.width));
-        HarnessOptions o;
-        o.width = c.width;
-        o.height = c.height;
-        GameHarness h(o);
+        GameHarness h(testsupport::Options().Size(c.width, c.height));
         std::string scheme = c.scheme;
         if (scheme == "MovePlayer") MakeShip<MovePlayer>(h);
         else if (scheme == "MovePlayer1") MakeShip<MovePlayer1>(h);

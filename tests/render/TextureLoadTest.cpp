@@ -15,6 +15,7 @@
 #include "engine/render/Texture.h"
 #include "engine/testing/GameHarness.h"
 #include "tests/support/PictureFile.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::Texture;
 using engine::testing::GameHarness;
@@ -98,9 +99,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(root_); }
     HarnessOptions Options() const {
-        HarnessOptions o;
-        o.contentRoot = root_.string();
-        return o;
+        return testsupport::Options::Root(root_.string());
     }
     std::string File(const std::string& name) const { return (root_ / "Pictures" / (name + ".png")).string(); }
     std::filesystem::path root_;

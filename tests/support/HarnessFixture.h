@@ -50,6 +50,10 @@ struct Options : engine::testing::HarnessOptions {
         seed = s;
         return *this;
     }
+    Options& Store(const std::string& path) {
+        storePath = path;
+        return *this;
+    }
 };
 
 // The pirates tutorial's progress keys, in step order.

@@ -15,7 +15,6 @@ namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::PersistentStore;
 using engine::testing::GameHarness;
-using engine::testing::HarnessOptions;
 
 namespace {
 
@@ -172,9 +171,7 @@ TEST(TutorialMapTest, FreshStoreHoldsTheMapUntilSkipWhichLeavesTheFirstView) {
 }
 
 TEST(TutorialMapTest, BeginGoesOverHeliopolisAndOpenCityEntersItWhateverTheLevel) {
-    HarnessOptions options;
-    options.contentRoot = HardContent();
-    GameHarness h(options);
+    GameHarness h(testsupport::Options::Root(HardContent()));
     PlayedStore();
     h.LoadScene("1_StrategicMap");
     h.Step(2);
@@ -308,9 +305,7 @@ TEST(TutorialFlowTest, FromAFreshMapToTheFirstArenaBattle) {
 }
 
 TEST(TutorialFlowTest, CityStepsEndWithoutATargetAndShowAgainAtTheNextCityStart) {
-    HarnessOptions options;
-    options.contentRoot = HardContent();  // the first mission names no target
-    GameHarness h(options);
+    GameHarness h(testsupport::Options::Root(HardContent()));  // the first mission names no target
     PlayedStore();
     SetProgress({1, 1, 0, 0});
     PersistentStore::SetString("cityxml", "heliopolis");
@@ -334,9 +329,7 @@ TEST(TutorialFlowTest, CityStepsEndWithoutATargetAndShowAgainAtTheNextCityStart)
 }
 
 TEST(TutorialContentTest, FinalTextsTakeTheLastMatchAndKeepTheLastResultOnNone) {
-    HarnessOptions options;
-    options.contentRoot = HardContent();
-    GameHarness h(options);
+    GameHarness h(testsupport::Options::Root(HardContent()));
     PlayedStore();
     SetProgress({1, 1, 1, 1});
     h.LoadScene("1_StrategicMap");

@@ -7,6 +7,7 @@
 #include "tests/engine/ForkedRun.h"
 #include "tests/world/WorldMapFixture.h"
 #include "tests/support/HarnessFixture.h"
+#include "tests/support/TempDir.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
@@ -225,8 +226,8 @@ TEST(ChoosingTest, CitiesAboveThePlayersLevelWearAPadlockWithTheLevelTheyNeed) {
 }
 
 TEST(ChoosingTest, AKillWhileEnteringACityNeverMixesTwoCities) {
-    char tmpl[] = "/tmp/galleys_choice_XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const testsupport::TempDir temp("galleys_choice");
+    std::string dir = temp.str();
     std::string store = dir + "/prefs.sqlite";
     auto seed = [&] {
         PersistentStore::Open(store);
@@ -262,5 +263,4 @@ TEST(ChoosingTest, AKillWhileEnteringACityNeverMixesTwoCities) {
         std::string after = choice();
         EXPECT_TRUE(after == "memphis|goMemphis|nile" || after == "harbour|goHarbour|sea") << after;
     }
-    std::filesystem::remove_all(dir);
 }

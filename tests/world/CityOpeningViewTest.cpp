@@ -18,7 +18,6 @@ using engine::GameObject;
 using engine::PersistentStore;
 using engine::Rect;
 using engine::testing::GameHarness;
-using engine::testing::HarnessOptions;
 
 namespace {
 
@@ -82,9 +81,7 @@ TEST(CityOpeningViewTest, EveryShipIsInViewClearOfTheMenuAndWearsItsBadge) {
     const std::vector<std::string> cities = CityLayouts();
     ASSERT_EQ(cities.size(), 11u);
     for (const Screen& screen : kScreens) {
-        HarnessOptions o;
-        o.width = screen.width;
-        o.height = screen.height;
+        const auto o = testsupport::Options().Size(screen.width, screen.height);
         for (const std::string& city : cities) {
             SCOPED_TRACE(city + " at " + std::to_string(screen.width) + "x" + std::to_string(screen.height));
             GameHarness h(o);
@@ -123,9 +120,7 @@ TEST(CityOpeningViewTest, EveryShipIsInViewClearOfTheMenuAndWearsItsBadge) {
 
 TEST(CityOpeningViewTest, TappingEachShipOfHeliopolisStartsItsBattle) {
     for (const Screen& screen : kScreens) {
-        HarnessOptions o;
-        o.width = screen.width;
-        o.height = screen.height;
+        const auto o = testsupport::Options().Size(screen.width, screen.height);
         GameHarness h(o);
         EnterCity(h, "heliopolis");
         std::vector<std::pair<std::string, std::string>> ships;
