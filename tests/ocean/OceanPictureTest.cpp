@@ -3,27 +3,13 @@
 // shaded water that moves under a still sky.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "engine/testing/VirtualDisplay.h"
-#include "tests/support/PictureFile.h"
 #include "tests/support/HarnessFixture.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/PictureFile.h"
+#include "tests/support/WindowedRun.h"
 
 namespace {
 
@@ -61,29 +47,19 @@ double Difference(const PictureFile& a, const PictureFile& b, int y0, int y1) {
 }  // namespace
 
 TEST(OceanPictureTest, SeaIsShadedWaterThatMovesUnderAStillSky) {
-    const std::string binary = engine::testing::GameBinary();
-    if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "no game binary at " << binary;
-    engine::testing::VirtualDisplay display;
-    if (!display.Start()) GTEST_SKIP() << "no X display and no Xvfb";
+    picturetest::WindowedRun run("ocean-picture");
+    const std::string why = run.Unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
 
-    const fs::path dir = fs::temp_directory_path() / ("galleys-ocean-picture-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    {
-        std::ofstream script(dir / "shots.txt");
-        script << "wait 30\nscreenshot " << (dir / "a.png").string() << "\nwait 60\nscreenshot "
-               << (dir / "b.png").string() << "\n";
-    }
-    const fs::path log = dir / "game.log";
-    const int code = engine::testing::RunGameOnDisplay(display.name(), {"--scene", "OceanView", "--size", "640x360", "--script",
-                                              (dir / "shots.txt").string(), "--data", (dir / "data").string(),
-                                              "--store", (dir / "prefs.sqlite").string(), "--log", log.string()});
-    ASSERT_EQ(code, 0);
+    testsupport::WriteFile(run.File("shots.txt"), "wait 30\nscreenshot " + run.File("a.png") + "\nwait 60\nscreenshot " +
+                                                      run.File("b.png") + "\n");
+    ASSERT_EQ(run.Run({"--scene", "OceanView", "--size", "640x360", "--script", run.File("shots.txt")}), 0);
 
     // The sea's program built: a broken one is logged and drawn as plain "Lit".
-    const std::string logText = testsupport::ReadFile(log);
+    const std::string logText = run.Log();
     EXPECT_EQ(logText.find("Ocean/Water"), std::string::npos) << logText;
 
-    PictureFile a((dir / "a.png").string()), b((dir / "b.png").string());
+    PictureFile a(run.File("a.png")), b(run.File("b.png"));
     ASSERT_TRUE(a.ok() && b.ok());
     ASSERT_EQ(a.width(), b.width());
     ASSERT_EQ(a.height(), b.height());
@@ -95,7 +71,4 @@ TEST(OceanPictureTest, SeaIsShadedWaterThatMovesUnderAStillSky) {
     EXPECT_GT(sea.deviation(), 6.0) << "waves are shaded, not one flat colour";
     EXPECT_GT(Difference(a, b, h * 3 / 5, h), 2.0) << "the sea moves";
     EXPECT_LT(Difference(a, b, 0, h / 5), 0.5) << "the sky stands still";
-
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }

@@ -3,19 +3,10 @@
 // Where things are comes from the same scene run headless in this process.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,12 +14,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/GameHarness.h"
-#include "engine/testing/VirtualDisplay.h"
-#include "tests/support/PictureFile.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/HarnessFixture.h"
+#include "tests/support/PictureFile.h"
+#include "tests/support/WindowedRun.h"
 
-namespace fs = std::filesystem;
 using engine::Vector2;
 using engine::Vector3;
 using engine::testing::GameHarness;
@@ -82,32 +72,26 @@ engine::Rect Inset(engine::Rect r, float by) { return {r.x + by, r.y + by, r.wid
 class GalleryPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!display_.Start()) GTEST_SKIP() << "no X display and Xvfb cannot be started";
-        char tmpl[] = "/tmp/galleys-picture-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        IMG_Init(IMG_INIT_PNG);
+        const std::string why = run_.Unavailable();
+        if (!why.empty()) GTEST_SKIP() << why;
     }
     void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_, ec);
+        if (HasFailure()) run_.KeepFiles();
     }
-    std::vector<std::string> Common(const std::string& size) {
-        return {"--scene", "Gallery", "--size", size, "--data", dir_ + "/data", "--store", dir_ + "/store.sqlite",
-                "--log", dir_ + "/log.txt"};
-    }
-    std::string Log() const { return testsupport::ReadFile(dir_ + "/log.txt"); }
-    engine::testing::VirtualDisplay display_;
-    std::string dir_;
+    static std::vector<std::string> Common(const std::string& size) { return {"--scene", "Gallery", "--size", size}; }
+    int Run(const std::vector<std::string>& args) const { return run_.Run(args); }
+    std::string Shot(const std::string& name) const { return run_.File(name); }
+    std::string Log() const { return run_.Log(); }
+    picturetest::WindowedRun run_{"picture"};
 };
 
 }  // namespace
 
 TEST_F(GalleryPicture, ShowsWorldAndUiWhereTheSceneHasThem) {
     auto args = Common("1280x720");
-    std::string shot = dir_ + "/gallery.png";
+    std::string shot = Shot("gallery.png");
     args.insert(args.end(), {"--frames", "30", "--screenshot", shot});
-    ASSERT_EQ(engine::testing::RunGameOnDisplay(display_.name(), args), 0) << Log();
+    ASSERT_EQ(Run(args), 0) << Log();
     Picture pic(shot);
     ASSERT_TRUE(pic.ok()) << Log();
     ASSERT_EQ(pic.width(), 1280);
@@ -187,13 +171,13 @@ TEST_F(GalleryPicture, ShowsWorldAndUiWhereTheSceneHasThem) {
 }
 
 TEST_F(GalleryPicture, ScriptedClickChangesTheNextScreenshot) {
-    std::string before = dir_ + "/before.png", after = dir_ + "/after.png", script = dir_ + "/click.txt";
+    std::string before = Shot("before.png"), after = Shot("after.png"), script = Shot("click.txt");
     // A UI button by path, and a tap on the GUI window's button (pixels from the top left).
     std::ofstream(script) << "wait 3\nscreenshot " << before << "\nclick CanvasGallery/Panel/ButtonPress\n"
                           << "tap 82 86\nwait 3\nscreenshot " << after << "\n";
     auto args = Common("1280x720");
     args.insert(args.end(), {"--script", script});
-    ASSERT_EQ(engine::testing::RunGameOnDisplay(display_.name(), args), 0) << Log();
+    ASSERT_EQ(Run(args), 0) << Log();
     Picture a(before), b(after);
     ASSERT_TRUE(a.ok() && b.ok()) << Log();
     Layout at(1280, 720);
@@ -208,10 +192,10 @@ TEST_F(GalleryPicture, ScriptedClickChangesTheNextScreenshot) {
 }
 
 TEST_F(GalleryPicture, FollowsTheWindowSize) {
-    std::string shot = dir_ + "/small.png";
+    std::string shot = Shot("small.png");
     auto args = Common("640x400");
     args.insert(args.end(), {"--frames", "3", "--screenshot", shot});
-    ASSERT_EQ(engine::testing::RunGameOnDisplay(display_.name(), args), 0) << Log();
+    ASSERT_EQ(Run(args), 0) << Log();
     Picture pic(shot);
     ASSERT_TRUE(pic.ok()) << Log();
     EXPECT_EQ(pic.width(), 640);

@@ -3,13 +3,7 @@
 // scene, run headless in this process, says it is.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,11 +11,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/testing/GameHarness.h"
-#include "engine/testing/VirtualDisplay.h"
-#include "tests/support/PictureFile.h"
 #include "tests/support/HarnessFixture.h"
+#include "tests/support/PictureFile.h"
+#include "tests/support/WindowedRun.h"
 
-namespace fs = std::filesystem;
 using engine::Vector3;
 
 namespace {
@@ -52,24 +45,16 @@ engine::Rect ScreenBox(engine::GameObject* go) {
 }  // namespace
 
 TEST(ShipModelsPictureTest, EveryShipAndWeaponShowsWhereTheSceneHasIt) {
-    const std::string binary = engine::testing::GameBinary();
-    if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "no game binary at " << binary;
-    engine::testing::VirtualDisplay display;
-    if (!display.Start()) GTEST_SKIP() << "no X display and no Xvfb";
+    picturetest::WindowedRun run("ship-models");
+    const std::string why = run.Unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
 
-    const fs::path dir = fs::temp_directory_path() / ("galleys-ship-models-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path shot = dir / "ships.png", log = dir / "game.log";
-    const int code = engine::testing::RunGameOnDisplay(
-        display.name(), {"--scene", "ShipModels", "--size", "1280x720", "--frames", "20", "--screenshot",
-                         shot.string(), "--data", (dir / "data").string(), "--store", (dir / "prefs.sqlite").string(),
-                         "--log", log.string()});
-    ASSERT_EQ(code, 0);
-    const std::string logText = testsupport::ReadFile(log);
+    const std::string shot = run.File("ships.png");
+    ASSERT_EQ(run.Run({"--scene", "ShipModels", "--size", "1280x720", "--frames", "20", "--screenshot", shot}), 0);
+    const std::string logText = run.Log();
     EXPECT_EQ(logText.find("[error]"), std::string::npos) << "every model read: " << logText;
 
-    IMG_Init(IMG_INIT_PNG);
-    picturetest::PictureFile pic(shot.string());
+    picturetest::PictureFile pic(shot);
     ASSERT_TRUE(pic.ok()) << logText;
     ASSERT_EQ(pic.width(), 1280);
 
@@ -92,7 +77,4 @@ TEST(ShipModelsPictureTest, EveryShipAndWeaponShowsWhereTheSceneHasIt) {
     // Open sea and sky round them stay cool.
     EXPECT_LT(Warm(pic, {1000, 0, 280, 100}), 30) << "the sea in front";
     EXPECT_LT(Warm(pic, {0, 700, 1280, 20}), 30) << "the far sea and the sky";
-
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }

@@ -18,17 +18,20 @@ public:
     }
     ~TempDir() {
         std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+        if (!path_.empty() && !kept_) std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
     bool ok() const { return !path_.empty(); }
+    // Leaves the folder in place (to look at after a failure).
+    void Keep() { kept_ = true; }
     const std::filesystem::path& path() const { return path_; }
     std::string str() const { return path_.string(); }
 
 private:
     std::filesystem::path path_;
+    bool kept_ = false;
 };
 
 }  // namespace testsupport
