@@ -148,7 +148,7 @@ public:
     engine::testing::GameHarness h;
 };
 
-// The same as a gtest fixture: TEST_F bodies use `h` and the helpers directly.
+// The same as a gtest fixture: TEST_F bodies use `h` and these questions directly.
 class HarnessTest : public ::testing::Test, public HarnessFixture {
 protected:
     explicit HarnessTest(engine::testing::HarnessOptions o = {}) : HarnessFixture(std::move(o)) {}
