@@ -20,6 +20,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Runtime.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::AudioClip;
@@ -31,11 +33,7 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = GALLEYS_TEST_FIXTURES "/audio";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("audio"); }
 
 // "clip@volume" for everything heard, one-shots marked with "!".
 std::vector<std::string> Heard() {
@@ -326,8 +324,8 @@ TEST_F(AudioTest, ASceneChangeFreesTheSamplesOfTheOldScene) {
 }
 
 TEST_F(AudioTest, OggIsPreferredAndItsLengthComesFromTheLastPage) {
-    char tmpl[] = "/tmp/galleys_audio_XXXXXX";
-    fs::path dir = mkdtemp(tmpl);
+    const testsupport::TempDir temp("galleys_audio");
+    fs::path dir = temp.path();
     auto oldRoot = engine::Resources::ContentRoot();
     engine::Resources::SetContentRoot(dir);
     fs::copy_file(GALLEYS_TEST_FIXTURES "/audio/sound/Loop.wav", dir / "Theme.wav");
@@ -367,7 +365,6 @@ TEST_F(AudioTest, OggIsPreferredAndItsLengthComesFromTheLastPage) {
     EXPECT_EQ(clip->frequency(), 44100);
     EXPECT_NEAR(clip->length(), 2.0f, 1e-4f);
     engine::Resources::SetContentRoot(oldRoot);
-    fs::remove_all(dir);
 }
 
 TEST_F(AudioTest, TheGameSoundsAreThere) {

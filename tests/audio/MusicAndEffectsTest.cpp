@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::AudioSource;
 using engine::AudioSystem;
@@ -22,12 +23,7 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Fixture(uint32_t seed = 1) {
-    HarnessOptions o;
-    o.contentRoot = GALLEYS_TEST_FIXTURES "/sound";
-    o.seed = seed;
-    return o;
-}
+HarnessOptions Fixture(uint32_t seed = 1) { return testsupport::Options::Fixture("sound").Seed(seed); }
 
 PlayAudio* Music(GameHarness& h, const std::string& object = "SystemManager") {
     engine::GameObject* go = h.Find(object);
@@ -213,10 +209,7 @@ TEST_F(MusicTest, TheGameScenesPlayTheirCommittedTracks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         GameHarness h;
-        PersistentStore::SetInt("prefab_id", 1);
-        PersistentStore::SetString("prefab1", "goEgyptBoat1");
-        PersistentStore::SetString("language", "English");
-        PersistentStore::SetString("langfile", "english");
+        testsupport::PlayedStore();
         PersistentStore::SetString("cityxml", "heliopolis");
         if (*c.key) PersistentStore::SetString(c.key, c.id);
         h.LoadScene(c.scene);

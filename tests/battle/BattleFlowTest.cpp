@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/battle/BattleTestKit.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using namespace battletest;
@@ -20,8 +21,7 @@ TEST(BattleFlowTest, EachBattleLoadsFromItsTouchOnTheCitysWaters) {
         SCOPED_TRACE(c.touched);
         auto h = Harness(true);
         PlayedStore();
-        for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-            PersistentStore::SetInt(k, 1);
+        testsupport::TutorialDone();
         PersistentStore::SetString("cityxml", "heliopolis");
         h->LoadScene("2_SceneCity");
         h->Step(3);

@@ -3,6 +3,7 @@
 #include "battle/RadarMap.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/battle/BattleTestKit.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using namespace battletest;
@@ -12,11 +13,7 @@ TEST(BattleScreenTest, EveryControlAndTheRadarLieFullyOnScreenAtEverySize) {
     const char* controls[] = {kBtnLeft, kBtnRight, kBtnCinema, kBtnShoot, kBtnStop, kTxtTime, kHealth};
     for (auto [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        engine::testing::HarnessOptions o;
-        o.contentRoot = ContentRoot();
-        o.width = w;
-        o.height = h;
-        engine::testing::GameHarness harness(o);
+        engine::testing::GameHarness harness(testsupport::Options::Root(ContentRoot()).Size(w, h));
         PlayedStore();
         PersistentStore::SetString("arena_scene", "test_arena");
         Enter(harness, "4_ArenaScene");

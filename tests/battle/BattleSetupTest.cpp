@@ -4,6 +4,7 @@
 
 #include "battle/PlayerShoot.h"
 #include "tests/battle/BattleTestKit.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::GameObject;
 using engine::PersistentStore;
@@ -142,10 +143,7 @@ TEST(BattleSetupTest, CorsairDrawsFollowTheLevelAndThePlayersShip) {
     for (const Case& c : cases) {
         for (uint32_t seed = 1; seed <= 4; ++seed) {
             SCOPED_TRACE(std::string(c.prefab) + " level " + std::to_string(c.level) + " seed " + std::to_string(seed));
-            engine::testing::HarnessOptions o;
-            o.contentRoot = ContentRoot();
-            o.seed = seed;
-            engine::testing::GameHarness h(o);
+            engine::testing::GameHarness h(testsupport::Options::Root(ContentRoot()).Seed(seed));
             PlayedStore(c.prefab);
             PersistentStore::SetInt("level", c.level);
             Enter(h, "5_CorsairScene");

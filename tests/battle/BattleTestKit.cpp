@@ -6,23 +6,17 @@
 
 #include <unistd.h>
 
+#include "tests/support/HarnessFixture.h"
+
 namespace fs = std::filesystem;
 using engine::PersistentStore;
 
 namespace battletest {
 namespace {
 
-void Write(const fs::path& root, const std::string& rel, const std::string& text) {
-    fs::create_directories((root / rel).parent_path());
-    std::ofstream(root / rel) << text;
-}
+void Write(const fs::path& root, const std::string& rel, const std::string& text) { testsupport::WriteFile(root / rel, text); }
 
-std::string Read(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadFile;
 
 std::string Lane(const std::string& rotation, const std::string& enemies) {
     return "<?xml version=\"1.0\"?>\n<battle>" + rotation + enemies +
@@ -64,7 +58,7 @@ fs::path Build() {
           "<?xml version=\"1.0\"?>\n<battle><enemy id=\"1\" name=\"goFar\" prefab=\"goEgyptHeavyBoat1\" weap_id=\"1\" "
           "weap_board=\"4\" posX=\"10\" posY=\"0\" posZ=\"280\" speed=\"5\" /></battle>\n");
     const fs::path table = root / "XML_Store/XML_ship/health_ship.xml";
-    std::string ships = Read(table);
+    std::string ships = ReadFile(table);
     ships.replace(ships.rfind("</ships>"), 8,
                   "  <ship id=\"1\" prefab=\"goEgyptLightBoat1\" type=\"LightBoat\" health=\"77\" speed=\"6.5\" weap_id=\"2\" "
                   "weap_board=\"11\" ballista=\"0\" catapult=\"0\" scorpio=\"1\" silver=\"500\" gold=\"0\" shipyard=\"true\" "
@@ -87,18 +81,11 @@ const std::string& ContentRoot() {
     return root.path;
 }
 
-void PlayedStore(const std::string& prefab) {
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", prefab);
-    PersistentStore::SetString("language", "English");
-    PersistentStore::SetString("langfile", "english");
-    PersistentStore::SetString("gomap", "goHeliopolis");
-}
+void PlayedStore(const std::string& prefab) { testsupport::PlayedStore({.prefab = prefab, .gomap = "goHeliopolis"}); }
 
 std::unique_ptr<engine::testing::GameHarness> Harness(bool gameContent) {
-    engine::testing::HarnessOptions o;
-    if (!gameContent) o.contentRoot = ContentRoot();
-    return std::make_unique<engine::testing::GameHarness>(o);
+    return std::make_unique<engine::testing::GameHarness>(gameContent ? testsupport::Options()
+                                                                       : testsupport::Options::Root(ContentRoot()));
 }
 
 void Enter(engine::testing::GameHarness& h, const std::string& scene) {

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "tests/support/HarnessFixture.h"
+
 #include "tests/battle/BattleTestKit.h"
 
 namespace fs = std::filesystem;
@@ -13,17 +15,9 @@ namespace fs = std::filesystem;
 namespace fighttest {
 namespace {
 
-void Write(const fs::path& root, const std::string& rel, const std::string& text) {
-    fs::create_directories((root / rel).parent_path());
-    std::ofstream(root / rel) << text;
-}
+void Write(const fs::path& root, const std::string& rel, const std::string& text) { testsupport::WriteFile(root / rel, text); }
 
-std::string Read(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadFile;
 
 std::string Lane(const std::string& rotY, const std::string& enemy) {
     return "<?xml version=\"1.0\"?>\n<battle><rotation rotY=\"" + rotY + "\" />" + enemy +
@@ -56,7 +50,7 @@ fs::path Build() {
     Write(root, "XML_Store/XML_enemy/ArenaScene/test_duel.xml", Arena(ArenaEnemy("goDuel", 10, 230)));
     Write(root, "XML_Store/XML_enemy/ArenaScene/test_pair.xml", Arena(ArenaEnemy("goA", -20, 150) + ArenaEnemy("goB", 20, 150)));
     const fs::path table = root / "XML_Store/XML_weapon/weapon.xml";
-    std::string weapons = Read(table);
+    std::string weapons = ReadFile(table);
     weapons.replace(weapons.rfind("</bullets>"), 10,
                     "  <bullet id=\"8\" name=\"Quarter\" path=\"BattleScene/Prefab_bullet/BallistaBolt\" sphere=\"SphereQuarter\" "
                     "explosion=\"BattleScene/Prefab_effects/Explosion1\" water_splash=\"BattleScene/Prefab_effects/WaterSplash1\" "
@@ -82,9 +76,7 @@ const std::string& ContentRoot() {
 }
 
 std::unique_ptr<engine::testing::GameHarness> Harness() {
-    engine::testing::HarnessOptions o;
-    o.contentRoot = ContentRoot();
-    return std::make_unique<engine::testing::GameHarness>(o);
+    return std::make_unique<engine::testing::GameHarness>(testsupport::Options::Root(ContentRoot()));
 }
 
 void Enter(engine::testing::GameHarness& h, const std::string& scene) {

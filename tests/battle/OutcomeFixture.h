@@ -11,32 +11,16 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/testing/GameHarness.h"
-#include "engine/ui/Canvas.h"
+#include "tests/support/HarnessFixture.h"
 
 namespace outcometest {
 
-inline engine::testing::HarnessOptions Fixture(bool online = true) {
-    engine::testing::HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/outcome";
-    o.online = online;
-    return o;
-}
+using testsupport::CanvasOn;
+
+inline testsupport::Options Fixture(bool online = true) { return testsupport::Options::Fixture("outcome").Online(online); }
 
 // A store past its first start, in English.
-inline void PlayedStore() {
-    using engine::PersistentStore;
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("language", "English");
-    PersistentStore::SetString("langfile", "english");
-}
-
-inline bool CanvasOn(const engine::testing::GameHarness& h, const std::string& path) {
-    engine::GameObject* go = h.Find(path);
-    auto* canvas = go ? go->GetComponent<engine::Canvas>() : nullptr;
-    return canvas && canvas->enabled;
-}
+inline void PlayedStore() { testsupport::PlayedStore(); }
 
 // Sinks a ship as the damage model does: it stops counting at once.
 inline void Sink(engine::testing::GameHarness& h, const std::string& name) {

@@ -3,24 +3,17 @@
 #include "battle/HealthBar1.h"
 #include "engine/ui/Canvas.h"
 #include "tests/battle/BattleTestKit.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using namespace battletest;
-
-namespace {
-bool CanvasOn(engine::testing::GameHarness& h, const std::string& path) {
-    engine::GameObject* go = h.Find(path);
-    auto* canvas = go ? go->GetComponent<engine::Canvas>() : nullptr;
-    return canvas && canvas->enabled;
-}
-}  // namespace
+using testsupport::CanvasOn;
 
 // The game's own arena battle for the first mission, won; the mission pays 50 gold.
 TEST(OutcomeGameTest, AnArenaBattleWonPaysTheMissionAndTheCityCreditsTheSpoilsOnce) {
     auto h = Harness(true);
     PlayedStore();
-    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(k, 1);
+    testsupport::TutorialDone();
     PersistentStore::SetString("cityxml", "heliopolis");
     PersistentStore::SetString("nameTargetGO", "goMission0Target1");
     PersistentStore::SetString("arena_scene", "arena_scene1v1");
@@ -68,8 +61,7 @@ TEST(OutcomeGameTest, AnArenaBattleWonPaysTheMissionAndTheCityCreditsTheSpoilsOn
 TEST(OutcomeGameTest, RestartAndExitThroughThePausePanelCreditTheVictoryOnce) {
     auto h = Harness(true);
     PlayedStore();
-    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(k, 1);
+    testsupport::TutorialDone();
     PersistentStore::SetString("cityxml", "heliopolis");
     PersistentStore::SetString("nameTargetGO", "goMission0Target1");
     PersistentStore::SetString("arena_scene", "arena_scene1v1");

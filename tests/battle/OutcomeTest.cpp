@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "tests/battle/OutcomeFixture.h"
 #include "tests/engine/ForkedRun.h"
+#include "tests/support/TempDir.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
@@ -295,8 +296,8 @@ TEST(OutcomeTest, RestartAndExitThroughThePauseAfterAVictoryPayOnce) {
 }
 
 TEST(OutcomeTest, AKillAnywhereBetweenTheLastShotAndTheCityPaysTheVictoryOnce) {
-    char tmpl[] = "/tmp/galleys_outcome_XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const testsupport::TempDir temp("galleys_outcome");
+    std::string dir = temp.str();
     std::string store = dir + "/prefs.sqlite";
     auto seed = [&] {
         PersistentStore::Open(store);
@@ -346,7 +347,6 @@ TEST(OutcomeTest, AKillAnywhereBetweenTheLastShotAndTheCityPaysTheVictoryOnce) {
         ASSERT_EQ(forked::Run(dir, 0, city), forked::Ending::Finished);
         EXPECT_EQ(totals(), "120 60 5 1 dead");
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(OutcomeTest, ALevelReachedInTheCityShowsTheNextLevelPanelUntilClosed) {

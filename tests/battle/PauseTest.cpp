@@ -2,6 +2,7 @@
 
 #include "battle/PlayerShoot.h"
 #include "tests/battle/BattleTestKit.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::GameObject;
 using engine::PersistentStore;
@@ -89,8 +90,7 @@ TEST(PauseTest, RestartSetsTheBattleUpAfreshWithTheSameChoice) {
 TEST(PauseTest, ExitReturnsToTheCityWithTheEnemyStillThere) {
     auto h = Harness(true);
     PlayedStore();
-    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(k, 1);
+    testsupport::TutorialDone();
     PersistentStore::SetString("cityxml", "heliopolis");
     PersistentStore::SetString("enemyGO", "goHeliopolisEnemy1");
     PersistentStore::SetString("battle_scene", "scen_heliopolis1");

@@ -4,6 +4,7 @@
 #include "battle/PlayerMove.h"
 #include "engine/script/ScriptRunner.h"
 #include "tests/battle/BattleTestKit.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::GameObject;
 using engine::PersistentStore;
@@ -245,7 +246,7 @@ TEST(PlayerMoveTest, KeysPressTheSameButtons) {
     h->Key("Right");  // the battle's keys wait while the pause panel is up
     h->Key("P");
     EXPECT_EQ(engine::Time::timeScale, 1.0f);
-    EXPECT_FALSE(h->Find(kPause)->GetComponent<engine::Canvas>()->enabled);
+    EXPECT_FALSE(testsupport::CanvasOn(*h, kPause));
 
     auto lane = Harness();
     PlayedStore();

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "tests/city/CityMenuFixture.h"
 #include "tests/engine/ForkedRun.h"
+#include "tests/support/TempDir.h"
 
 using citytest::CanvasOn;
 using citytest::kStrip;
@@ -261,8 +262,8 @@ std::string CreditState(const std::string& store) {
 }  // namespace
 
 TEST(CityStatusTest, AKillAtAnyWritePointPaysTheRewardOnceOrLeavesItPending) {
-    char tmpl[] = "/tmp/galleys_credit_XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const testsupport::TempDir temp("galleys_credit");
+    std::string dir = temp.str();
     std::string store = dir + "/prefs.sqlite";
     auto play = [&] {
         auto options = MenuFixture();
@@ -293,5 +294,4 @@ TEST(CityStatusTest, AKillAtAnyWritePointPaysTheRewardOnceOrLeavesItPending) {
         EXPECT_EQ(CreditState(store), "credited");
     }
     EXPECT_EQ(killed, points);
-    std::filesystem::remove_all(dir);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "tests/city/CityMenuFixture.h"
+#include "tests/support/HarnessFixture.h"
 
 using citytest::CanvasOn;
 using citytest::MenuFixture;
@@ -148,12 +149,11 @@ TEST(CityMenuTest, MapOnlyAndCityOnlyButtonsDoNothingElsewhere) {
 
 TEST(CityMenuTest, TutorialButtonRestartsTheTutorial) {
     GameHarness h(MenuFixture());
-    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(k, 1);
+    testsupport::TutorialDone();
     h.LoadScene("1_StrategicMap");
     h.Step();
     ASSERT_TRUE(h.Click(kLeft + "ImagePrefab5/btnTutorial"));
-    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"}) {
+    for (const char* k : testsupport::kTutorialKeys) {
         EXPECT_TRUE(PersistentStore::HasKey(k)) << k;
         EXPECT_EQ(PersistentStore::GetInt(k), 0) << k;
     }

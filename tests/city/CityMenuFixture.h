@@ -5,21 +5,14 @@
 
 #include "city/PanelSwitch.h"
 #include "engine/store/PersistentStore.h"
-#include "engine/testing/GameHarness.h"
-#include "engine/ui/Canvas.h"
+#include "tests/support/HarnessFixture.h"
 
 namespace citytest {
 
-inline engine::testing::HarnessOptions MenuFixture(const std::string& sub = "") {
-    engine::testing::HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/city/menu" + (sub.empty() ? "" : "/" + sub);
-    return o;
-}
+using testsupport::CanvasOn;
 
-inline bool CanvasOn(const engine::testing::GameHarness& h, const std::string& path) {
-    engine::GameObject* go = h.Find(path);
-    auto* canvas = go ? go->GetComponent<engine::Canvas>() : nullptr;
-    return canvas && canvas->enabled;
+inline testsupport::Options MenuFixture(const std::string& sub = "") {
+    return testsupport::Options::Fixture("city/menu" + (sub.empty() ? "" : "/" + sub));
 }
 
 inline constexpr const char* kStrip = "CanvasUI/ScrollViewUp/ContentCenter/";

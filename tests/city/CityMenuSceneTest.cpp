@@ -6,6 +6,7 @@
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
@@ -13,14 +14,7 @@ using engine::testing::GameHarness;
 namespace {
 
 // A store past its first start, so the game's scenes run their usual course.
-void PlayedStore() {
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("language", "English");
-    PersistentStore::SetString("langfile", "english");
-    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(k, 1);
-}
+void PlayedStore() { testsupport::PlayedStore({.tutorialDone = true}); }
 
 const char* const kButtons[] = {
     "CanvasUI/ScrollViewRight/Viewport/Content/ImagePrefab1/btnPlayerData",
@@ -60,10 +54,10 @@ TEST(CityMenuSceneTest, EveryMenuButtonLeavesTheMapDraggableOnceItsPanelIsClosed
             ASSERT_TRUE(h.Click(row.button));
             if (row.panel) {
                 const std::string panel = row.panel;
-                EXPECT_TRUE(h.Find(panel)->GetComponent<engine::Canvas>()->enabled);
+                EXPECT_TRUE(testsupport::CanvasOn(h, panel));
                 EXPECT_FALSE(PanelSwitch::MapDraggingOn());
                 ASSERT_TRUE(h.Click(panel == "CanvasGlobalMap" ? panel + "/btnClose" : panel + "/Panel/Panel/btnClose"));
-                EXPECT_FALSE(h.Find(panel)->GetComponent<engine::Canvas>()->enabled);
+                EXPECT_FALSE(testsupport::CanvasOn(h, panel));
             }
             EXPECT_TRUE(PanelSwitch::MapDraggingOn());
         }
@@ -114,7 +108,7 @@ TEST(CityMenuSceneTest, BothMapScenesCarryTheWholeMenu) {
             ASSERT_TRUE(go && go->GetComponent<engine::Canvas>()) << p;
             EXPECT_EQ(go->transform->parent(), nullptr) << p << " is a scene object of its own";
         }
-        EXPECT_TRUE(h.Find("CanvasUI")->GetComponent<engine::Canvas>()->enabled);
+        EXPECT_TRUE(testsupport::CanvasOn(h, "CanvasUI"));
     }
 }
 
@@ -131,7 +125,7 @@ TEST(CityMenuSceneTest, CityBackButtonReturnsToTheMap) {
 }
 
 TEST(CityMenuSceneTest, EscapeClosesTheTopmostPanelThenGoesBack) {
-    auto open = [](GameHarness& h, const char* panel) { return h.Find(panel)->GetComponent<engine::Canvas>()->enabled; };
+    auto open = [](GameHarness& h, const char* panel) { return testsupport::CanvasOn(h, panel); };
     {
         GameHarness h;
         PlayedStore();

@@ -13,12 +13,11 @@ namespace {
 constexpr const char* kList = "CanvasPlayerData/Panel/Panel/ScrollView/Content";
 std::string Item(int slot) { return std::string(kList) + "/ItemPlayerData" + std::to_string(slot); }
 
-class FleetTest : public ::testing::Test {
+class FleetTest : public testsupport::HarnessTest {
 protected:
-    FleetTest() : h(Panels()) { PlayedStore(); }
+    FleetTest() : HarnessTest(Panels()) { PlayedStore(); }
     void Open(const char* scene = "2_SceneCity") {
-        h.LoadScene(scene);
-        h.Step(2);
+        Enter(scene, 2);
         ASSERT_TRUE(h.Click(kOpenFleet));
         h.Step(1);
     }
@@ -30,7 +29,6 @@ protected:
         auto* img = h.Find(Item(slot) + "/img")->GetComponent<engine::Image>();
         return img->spritePath();
     }
-    GameHarness h;
 };
 
 }  // namespace
@@ -38,7 +36,7 @@ protected:
 TEST_F(FleetTest, ListsOccupiedSlotsByNumberWithPictureTypeAndMarker) {
     Slots("goEgyptBoat1", "", "goEgyptBireme1", 3);
     Open();
-    EXPECT_EQ(Items(h, kList), (std::vector<std::string>{"ItemPlayerData1", "ItemPlayerData3"}));
+    EXPECT_EQ(Items(kList), (std::vector<std::string>{"ItemPlayerData1", "ItemPlayerData3"}));
     EXPECT_EQ(h.Text(Item(1) + "/txtType"), "Boat");
     EXPECT_EQ(h.Text(Item(3) + "/txtType"), "Bireme");
     EXPECT_EQ(Picture(3), "Canvas/Sprites/Ships/goEgyptBireme1");
@@ -54,7 +52,7 @@ TEST_F(FleetTest, ListsOccupiedSlotsByNumberWithPictureTypeAndMarker) {
     EXPECT_EQ(PersistentStore::GetInt("prefab_id"), 1);
     EXPECT_TRUE(Marked(1));
     EXPECT_FALSE(Marked(3));
-    EXPECT_EQ(Items(h, kList).size(), 2u) << "a rebuild leaves one item per ship";
+    EXPECT_EQ(Items(kList).size(), 2u) << "a rebuild leaves one item per ship";
 }
 
 TEST_F(FleetTest, SaleEmptiesTheSlotPaysHalfAndKeepsTheSelectionOnAShip) {
@@ -93,7 +91,7 @@ TEST_F(FleetTest, SaleEmptiesTheSlotPaysHalfAndKeepsTheSelectionOnAShip) {
         EXPECT_EQ(fresh.Text(kGold), std::to_string(1 + c.gold));
         EXPECT_EQ(fresh.Find(Item(c.sold)), nullptr);
         EXPECT_NE(fresh.Find(Item(c.selectedAfter) + "/img_select"), nullptr);
-        EXPECT_FALSE(CanvasOn(fresh, "CanvasPlayerData/Panel/Panel/CanvasMsg"));
+        EXPECT_FALSE(testsupport::CanvasOn(fresh, "CanvasPlayerData/Panel/Panel/CanvasMsg"));
     }
 }
 
@@ -107,12 +105,12 @@ TEST_F(FleetTest, TheOnlyShipIsNotSoldButSelected) {
     EXPECT_EQ(PersistentStore::GetInt("prefab_id"), 2);
     EXPECT_EQ(PersistentStore::GetInt("silver"), 40);
     EXPECT_EQ(PersistentStore::GetInt("gold"), 0);
-    EXPECT_TRUE(CanvasOn(h, "CanvasPlayerData/Panel/Panel/CanvasMsg"));
+    EXPECT_TRUE(CanvasOn("CanvasPlayerData/Panel/Panel/CanvasMsg"));
     EXPECT_EQ(h.Text("CanvasPlayerData/Panel/Panel/CanvasMsg/Panel/Image/Text"), "You cannot sell your only ship.");
 
     ASSERT_TRUE(h.Click("CanvasPlayerData/Panel/Panel/CanvasMsg/Panel/btnCloseMsg"));
-    EXPECT_FALSE(CanvasOn(h, "CanvasPlayerData/Panel/Panel/CanvasMsg"));
-    EXPECT_TRUE(CanvasOn(h, "CanvasPlayerData"));
+    EXPECT_FALSE(CanvasOn("CanvasPlayerData/Panel/Panel/CanvasMsg"));
+    EXPECT_TRUE(CanvasOn("CanvasPlayerData"));
 }
 
 TEST_F(FleetTest, TheSameShipInTwoSlotsShowsAndSellsEach) {
@@ -135,7 +133,7 @@ TEST_F(FleetTest, TheSameShipInTwoSlotsShowsAndSellsEach) {
 TEST_F(FleetTest, AShipMissingFromTheShipFileIsListedButKept) {
     Slots("goEgyptBoat1", "goLostShip", "", 2);
     Open();
-    EXPECT_EQ(Items(h, kList).size(), 2u);
+    EXPECT_EQ(Items(kList).size(), 2u);
     EXPECT_EQ(Picture(2), "");
     ASSERT_TRUE(h.Click(Item(2) + "/btnSell"));  // no price known: nothing is given away
     h.Step(1);
@@ -149,6 +147,6 @@ TEST_F(FleetTest, CloseButtonHidesThePanelAndGivesTheMapBack) {
     auto* drag = h.Find("Main Camera")->GetComponent<MainCameraMoving>();
     EXPECT_FALSE(drag->enabled);
     ASSERT_TRUE(h.Click("CanvasPlayerData/Panel/Panel/btnClose"));
-    EXPECT_FALSE(CanvasOn(h, "CanvasPlayerData"));
+    EXPECT_FALSE(CanvasOn("CanvasPlayerData"));
     EXPECT_TRUE(drag->enabled);
 }

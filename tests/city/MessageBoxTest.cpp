@@ -8,35 +8,28 @@
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "tests/support/HarnessFixture.h"
 #include "world/MainCameraMoving.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
-using engine::testing::HarnessOptions;
 
 namespace {
 
-class MessageBoxTest : public ::testing::Test {
+class MessageBoxTest : public testsupport::HarnessTest {
 protected:
-    MessageBoxTest() : h(Options()) {
+    MessageBoxTest() : HarnessTest(testsupport::Options::Fixture("city")) {
         PersistentStore::SetString("langfile", "english");
-        h.LoadScene("Messages");
-        h.Step(1);
-        box = h.Find("CanvasMessage")->GetComponent<SendMessage>();
-        drag = h.Find("Main Camera")->GetComponent<MainCameraMoving>();
+        Enter("Messages");
+        box = Get<SendMessage>("CanvasMessage");
+        drag = Get<MainCameraMoving>("Main Camera");
     }
-    static HarnessOptions Options() {
-        HarnessOptions o;
-        o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/city";
-        return o;
-    }
-    bool Shown() { return h.Find("CanvasMessage")->GetComponent<engine::Canvas>()->enabled; }
+    bool Shown() { return CanvasOn("CanvasMessage"); }
     std::string ShownText() { return h.Text("CanvasMessage/Panel/Panel/Image/Text").value_or("<none>"); }
     std::string Picture() {
         return h.Find("CanvasMessage/Panel/Panel")->GetComponent<engine::Image>()->spritePath();
     }
 
-    GameHarness h;
     SendMessage* box = nullptr;
     MainCameraMoving* drag = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "tests/city/PanelsFixture.h"
 #include "world/MainCameraMoving.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
@@ -122,8 +123,7 @@ TEST(MissionPanelTest, AnIdWithLeadingZerosNamesItsItemByValueAndFindsItsText) {
 TEST(MissionPanelTest, FindInTheGamesOwnHeliopolisCentresOnTheSmuggler) {
     GameHarness h;
     PlayedStore();
-    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(k, 1);
+    testsupport::TutorialDone();
     PersistentStore::SetString("cityxml", "heliopolis");
     PersistentStore::SetString("gomap", "goHeliopolis");
     h.LoadScene("2_SceneCity");

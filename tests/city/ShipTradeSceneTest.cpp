@@ -3,6 +3,8 @@
 #include "engine/testing/GameHarness.h"
 #include "tests/city/PanelsFixture.h"
 #include "tests/engine/ForkedRun.h"
+#include "tests/support/HarnessFixture.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <set>
@@ -53,16 +55,13 @@ TEST(ShipTradeSceneTest, BuySelectAndSellFromAFreshStoreOnTheMap) {
 // before or after that trade, never coins paid without a ship or a ship sold
 // without its price.
 TEST(ShipTradeSceneTest, AKillDuringATradeNeverTearsPurseAndSlots) {
-    char tmpl[] = "/tmp/galleys_trade_XXXXXX";
-    const std::string dir = mkdtemp(tmpl);
+    const testsupport::TempDir temp("galleys_trade");
+    const std::string dir = temp.str();
     const std::string store = dir + "/prefs.sqlite";
     auto seed = [&] {
         std::filesystem::remove(store);
         PersistentStore::Open(store);
-        PersistentStore::SetInt("prefab_id", 1);
-        PersistentStore::SetString("prefab1", "goEgyptBoat1");
-        PersistentStore::SetString("language", "English");
-        PersistentStore::SetString("langfile", "english");
+        testsupport::PlayedStore();
         PersistentStore::SetInt("silver", 2500);
         PersistentStore::SetInt("gold", 5);
         PersistentStore::Close();
@@ -76,9 +75,7 @@ TEST(ShipTradeSceneTest, AKillDuringATradeNeverTearsPurseAndSlots) {
         return s;
     };
     auto play = [&] {
-        engine::testing::HarnessOptions options;
-        options.storePath = store;
-        GameHarness h(options);
+        GameHarness h(testsupport::Options().Store(store));
         h.LoadScene("1_StrategicMap");
         h.Step(3);
         h.Click(paneltest::kOpenShipyard);
@@ -102,5 +99,4 @@ TEST(ShipTradeSceneTest, AKillDuringATradeNeverTearsPurseAndSlots) {
         EXPECT_EQ(forked::Run(dir, n, play), forked::Ending::Killed);
         EXPECT_TRUE(whole.count(state())) << state();
     }
-    std::filesystem::remove_all(dir);
 }

@@ -14,11 +14,10 @@ constexpr const char* kDetail = "CanvasShipyard/Panel/Panel/Detail";
 constexpr const char* kMsgBox = "CanvasShipyard/Panel/Panel/CanvasMsg";
 constexpr const char* kMsg = "CanvasShipyard/Panel/Panel/CanvasMsg/Panel/Image/Text";
 
-struct Yard {
-    explicit Yard(const std::string& root = "panels") : h(Panels(root)) { PlayedStore(); }
+struct Yard : testsupport::HarnessFixture {
+    explicit Yard(const std::string& root = "panels") : HarnessFixture(Panels(root)) { PlayedStore(); }
     void Open() {
-        h.LoadScene("2_SceneCity");
-        h.Step(2);
+        Enter("2_SceneCity", 2);
         ASSERT_TRUE(h.Click(kOpenShipyard));
     }
     void Buy() {
@@ -26,7 +25,6 @@ struct Yard {
         h.Step(1);
     }
     std::string Detail(const char* name) { return h.Text(name).value_or("<none>"); }
-    GameHarness h;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/PanelRefresh.h"
 #include "core/goods.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
@@ -23,17 +24,9 @@ public:
 };
 REGISTER_COMPONENT(FakeStatusPanel);
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/core";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("core"); }
 
-std::string Entries() {
-    std::string out;
-    for (auto& e : PersistentStore::Entries()) out += e.key + "|" + e.type + "|" + e.value + "\n";
-    return out;
-}
+std::string Entries() { return testsupport::StoreEntries(); }
 
 }  // namespace
 

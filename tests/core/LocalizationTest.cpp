@@ -5,6 +5,7 @@
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::LogCapture;
 using engine::PersistentStore;
@@ -14,14 +15,11 @@ using engine::testing::HarnessOptions;
 namespace {
 
 std::string Fixture(const std::string& sub = "") {
-    return std::string(GALLEYS_TEST_FIXTURES) + "/localization" + (sub.empty() ? "" : "/" + sub);
+    return testsupport::FixturePath("localization" + (sub.empty() ? "" : "/" + sub));
 }
 
 HarnessOptions Options(const std::string& device, const std::string& root = Fixture()) {
-    HarnessOptions o;
-    o.contentRoot = root;
-    o.deviceLanguage = device;
-    return o;
+    return testsupport::Options::Root(root).Language(device);
 }
 
 // Runs the map as the app does at start-up; returns how often it was loaded.

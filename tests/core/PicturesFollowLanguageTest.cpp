@@ -6,10 +6,10 @@
 #include "engine/render/Texture.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Image.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
-using engine::testing::HarnessOptions;
 
 TEST(PicturesFollowLanguageTest, PickerNamesCityRibbonsAndPanelTitles) {
     struct Case {
@@ -23,9 +23,7 @@ TEST(PicturesFollowLanguageTest, PickerNamesCityRibbonsAndPanelTitles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
-        HarnessOptions o;
-        o.deviceLanguage = c.device;
-        GameHarness h(o);
+        GameHarness h(testsupport::Options().Language(c.device));
         PersistentStore::SetInt("prefab_id", 1);
         PersistentStore::SetString("prefab1", "goEgyptBoat1");
         h.LoadScene("1_StrategicMap");

@@ -12,6 +12,7 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/xml/XmlDocument.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::LogCapture;
 using engine::testing::GameHarness;
@@ -19,12 +20,7 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Options(const std::string& device) {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/localization";
-    o.deviceLanguage = device;
-    return o;
-}
+HarnessOptions Options(const std::string& device) { return testsupport::Options::Fixture("localization").Language(device); }
 
 // Every test builds the shared table afresh for its own device language.
 class TranslateCitiesTest : public ::testing::Test {
@@ -84,7 +80,7 @@ TEST_F(TranslateCitiesTest, MissingNamesAndLanguagesAreLoggedAndGiveNothing) {
 
 TEST_F(TranslateCitiesTest, MissingDocumentFailsTheCallerAndALaterCallTriesAgain) {
     HarnessOptions o = Options("English");
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/localization/nofallback";
+    o.contentRoot = testsupport::FixturePath("localization/nofallback");
     {
         GameHarness h(o);
         EXPECT_THROW(TranslateCities::Instance(), engine::DataError);

@@ -15,6 +15,7 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/xml/ElementScan.h"
+#include "tests/support/HarnessFixture.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -23,9 +24,8 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Hostile(const std::string& root = std::string(GALLEYS_TEST_FIXTURES) + "/hostile") {
-    HarnessOptions o;
-    o.contentRoot = root;
+HarnessOptions Hostile(const std::string& root = testsupport::FixturePath("hostile")) {
+    testsupport::Options o = testsupport::Options::Root(root);
     o.createServices = false;
     return o;
 }

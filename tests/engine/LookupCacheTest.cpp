@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Runtime.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::Component;
 using engine::GameObject;
@@ -74,11 +75,7 @@ void ExpectCachesMatch(const std::string& after) {
     EXPECT_EQ(s.ComponentsOfType<engine::Camera>(), cameras);
 }
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/engine";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("engine"); }
 
 }  // namespace
 

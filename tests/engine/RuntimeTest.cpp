@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/scene/Runtime.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::testing::GameHarness;
 using engine::testing::HarnessOptions;
@@ -35,11 +36,7 @@ private:
 };
 REGISTER_COMPONENT(Recorder);
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/engine";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("engine"); }
 
 int IndexOf(const std::string& e) {
     for (size_t i = 0; i < g_events.size(); ++i)

@@ -12,6 +12,7 @@
 #include "legacy/MovePlayer0.h"
 #include "legacy/MovePlayer1.h"
 #include "legacy/MovePlayerv05092018.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::GuiService;
 using engine::Rect;
@@ -95,10 +96,7 @@ TEST(LegacyControls, EachButtonSchemePlacesItsButtons) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.scheme) + " " + std::to_string(c.width));
-        HarnessOptions o;
-        o.width = c.width;
-        o.height = c.height;
-        GameHarness h(o);
+        GameHarness h(testsupport::Options().Size(c.width, c.height));
         std::string scheme = c.scheme;
         if (scheme == "MovePlayer") MakeShip<MovePlayer>(h);
         else if (scheme == "MovePlayer1") MakeShip<MovePlayer1>(h);
@@ -258,11 +256,7 @@ TEST(LegacyControls, TapToMoveSailsToTheTouchedPointAndStopsThere) {
 }
 
 namespace {
-HarnessOptions WeaponFixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/legacy";
-    return o;
-}
+HarnessOptions WeaponFixture() { return testsupport::Options::Fixture("legacy"); }
 }  // namespace
 
 TEST(LegacyControls, InventoryListsTheWeaponsAndStoresTheChosenOne) {

@@ -141,7 +141,8 @@ TEST_P(FourierCPUSimd, MatchesDirectInverseDft) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FourierCPUSimd,
                          ::testing::Combine(::testing::Values(SimdLevel::Baseline, SimdLevel::Avx2, SimdLevel::Avx512),
-                                            ::testing::Values(1, 2, 4, 8, 16, 32, 64)));
+                                            ::testing::Values(1, 2, 4, 8, 16, 32, 64)),
+                         oceantest::SimdAndSizeName());
 
 TEST(FourierCPUTest, RaisedSizeTransformsTheLargerGrid) {
     FourierCPU fft(48);
@@ -187,4 +188,5 @@ TEST_P(FourierFastVsTable, SameResultSlotToFloatPrecision) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FourierFastVsTable,
                          ::testing::Combine(::testing::Values(SimdLevel::Baseline, SimdLevel::Avx2, SimdLevel::Avx512),
-                                            ::testing::Values(128, 256)));
+                                            ::testing::Values(128, 256)),
+                         oceantest::SimdAndSizeName());

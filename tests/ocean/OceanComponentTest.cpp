@@ -19,6 +19,7 @@
 #include "ocean/FillScreen.h"
 #include "ocean/Ocean.h"
 #include "ocean/OceanScript.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -33,11 +34,7 @@ using PhillipsOcean::Ocean;
 namespace {
 
 HarnessOptions Fixture(int width = 1280, int height = 720) {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/ocean";
-    o.width = width;
-    o.height = height;
-    return o;
+    return testsupport::Options::Fixture("ocean").Size(width, height);
 }
 
 Ocean* OceanAt(GameHarness& h, const std::string& path) {

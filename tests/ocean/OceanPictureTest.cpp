@@ -3,28 +3,20 @@
 // shaded water that moves under a still sky.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "engine/testing/VirtualDisplay.h"
+#include "tests/support/HarnessFixture.h"
 #include "tests/support/PictureFile.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/WindowedRun.h"
 
 namespace {
+
+using picturetest::PictureFile;
+using picturetest::Rgb;
+
+double Luma(Rgb c) { return 0.3 * c.r + 0.6 * c.g + 0.1 * c.b; }
 
 // Luma and colour sums over rows [y0, y1) of a picture.
 struct Region {
@@ -34,72 +26,49 @@ struct Region {
     double deviation() const { return std::sqrt(std::max(0.0, lumaSq / n - mean() * mean())); }
 };
 
-class Picture : public picturetest::PictureFile {
-public:
-    explicit Picture(const fs::path& path) : PictureFile(path.string()) {}
-    const uint8_t* At(int x, int y) const { return Pixel(x, y); }
-    static double Luma(const uint8_t* p) { return 0.3 * p[0] + 0.6 * p[1] + 0.1 * p[2]; }
-    Region Rows(int y0, int y1) const {
-        Region out;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < width(); ++x) {
-                const uint8_t* p = At(x, y);
-                const double l = Luma(p);
-                out.r += p[0], out.g += p[1], out.b += p[2], out.luma += l, out.lumaSq += l * l;
-                ++out.n;
-            }
-        return out;
-    }
-    // Mean absolute luma difference to another picture of the same size over rows [y0, y1).
-    double Difference(const Picture& o, int y0, int y1) const {
-        double sum = 0;
-        long n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < width(); ++x, ++n) sum += std::abs(Luma(At(x, y)) - Luma(o.At(x, y)));
-        return sum / n;
-    }
-};
+Region Rows(const PictureFile& pic, int y0, int y1) {
+    Region out;
+    pic.Visit(pic.Rows(y0, y1), [&](Rgb c) {
+        const double l = Luma(c);
+        out.r += c.r, out.g += c.g, out.b += c.b, out.luma += l, out.lumaSq += l * l;
+        ++out.n;
+    });
+    return out;
+}
+
+// Mean absolute luma difference between two pictures of the same size over rows [y0, y1).
+double Difference(const PictureFile& a, const PictureFile& b, int y0, int y1) {
+    double sum = 0;
+    long n = 0;
+    a.Visit(b, a.Rows(y0, y1), [&](Rgb p, Rgb q) { sum += std::abs(Luma(p) - Luma(q)), ++n; });
+    return sum / n;
+}
 
 }  // namespace
 
 TEST(OceanPictureTest, SeaIsShadedWaterThatMovesUnderAStillSky) {
-    const std::string binary = engine::testing::GameBinary();
-    if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "no game binary at " << binary;
-    engine::testing::VirtualDisplay display;
-    if (!display.Start()) GTEST_SKIP() << "no X display and no Xvfb";
+    picturetest::WindowedRun run("ocean-picture");
+    const std::string why = run.Unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
 
-    const fs::path dir = fs::temp_directory_path() / ("galleys-ocean-picture-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    {
-        std::ofstream script(dir / "shots.txt");
-        script << "wait 30\nscreenshot " << (dir / "a.png").string() << "\nwait 60\nscreenshot "
-               << (dir / "b.png").string() << "\n";
-    }
-    const fs::path log = dir / "game.log";
-    const int code = engine::testing::RunGameOnDisplay(display.name(), {"--scene", "OceanView", "--size", "640x360", "--script",
-                                              (dir / "shots.txt").string(), "--data", (dir / "data").string(),
-                                              "--store", (dir / "prefs.sqlite").string(), "--log", log.string()});
-    ASSERT_EQ(code, 0);
+    testsupport::WriteFile(run.File("shots.txt"), "wait 30\nscreenshot " + run.File("a.png") + "\nwait 60\nscreenshot " +
+                                                      run.File("b.png") + "\n");
+    ASSERT_EQ(run.Run({"--scene", "OceanView", "--size", "640x360", "--script", run.File("shots.txt")}), 0);
 
     // The sea's program built: a broken one is logged and drawn as plain "Lit".
-    std::ifstream logFile(log);
-    std::stringstream logText;
-    logText << logFile.rdbuf();
-    EXPECT_EQ(logText.str().find("Ocean/Water"), std::string::npos) << logText.str();
+    const std::string logText = run.Log();
+    EXPECT_EQ(logText.find("Ocean/Water"), std::string::npos) << logText;
 
-    Picture a(dir / "a.png"), b(dir / "b.png");
+    PictureFile a(run.File("a.png")), b(run.File("b.png"));
     ASSERT_TRUE(a.ok() && b.ok());
     ASSERT_EQ(a.width(), b.width());
     ASSERT_EQ(a.height(), b.height());
     const int h = a.height();
     // The camera looks over the sea towards the horizon: sky above, water in the lower part.
-    const Region sky = a.Rows(0, h / 5), sea = a.Rows(h * 3 / 5, h);
+    const Region sky = Rows(a, 0, h / 5), sea = Rows(a, h * 3 / 5, h);
     EXPECT_GT(sea.b, sea.r * 1.3) << "water is blue-green";
     EXPECT_LT(sea.mean(), sky.mean()) << "the water is darker than the sky above it";
     EXPECT_GT(sea.deviation(), 6.0) << "waves are shaded, not one flat colour";
-    EXPECT_GT(a.Difference(b, h * 3 / 5, h), 2.0) << "the sea moves";
-    EXPECT_LT(a.Difference(b, 0, h / 5), 0.5) << "the sky stands still";
-
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    EXPECT_GT(Difference(a, b, h * 3 / 5, h), 2.0) << "the sea moves";
+    EXPECT_LT(Difference(a, b, 0, h / 5), 0.5) << "the sky stands still";
 }

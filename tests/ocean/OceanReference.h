@@ -2,12 +2,16 @@
 // Plain, unoptimised versions of the wave transform and evaluation, written
 // straight from the algorithm, to check the fast ones against.
 #include <cstdint>
+#include <ostream>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "ocean/OceanSimulation.h"
+#include "ocean/WaveKernels.h"
 
 namespace oceantest {
 
@@ -51,4 +55,25 @@ struct Surface {
 // positions, evaluated with five complex fields and the plain transform.
 Surface ReferenceEvaluate(const PhillipsOcean::OceanSimulation& sim, float t);
 
+inline std::string SimdName(PhillipsOcean::SimdLevel level) {
+    switch (level) {
+        case PhillipsOcean::SimdLevel::Baseline: return "Baseline";
+        case PhillipsOcean::SimdLevel::Avx2: return "Avx2";
+        case PhillipsOcean::SimdLevel::Avx512: return "Avx512";
+    }
+    return "Level" + std::to_string(static_cast<int>(level));
+}
+
+// Test names for (instruction set, grid size) parameters: "Avx2_64".
+struct SimdAndSizeName {
+    template <class Info> std::string operator()(const Info& info) const {
+        return SimdName(std::get<0>(info.param)) + "_" + std::to_string(std::get<1>(info.param));
+    }
+};
+
 }  // namespace oceantest
+
+namespace PhillipsOcean {
+// Found by the test framework when it prints a parameter.
+inline void PrintTo(SimdLevel level, std::ostream* os) { *os << oceantest::SimdName(level); }
+}  // namespace PhillipsOcean

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <tuple>
 
 #include "engine/core/Log.h"
@@ -103,13 +105,12 @@ TEST(OceanSimulationTest, PhillipsSpectrumUsesTheSixthPowerOfWindAlignment) {
     EXPECT_GT(along, 0.0f);
     EXPECT_FLOAT_EQ(sim.PhillipsSpectrum(4, 8), along);  // against the wind: (-1)^6
     EXPECT_EQ(sim.PhillipsSpectrum(8, 12), 0.0f);
-    // 45 degrees off the wind: alignment cos(45)^6 = 1/8 (a square would give 1/2).
-    const glm::vec2 k = sim.WaveVector(12, 12);
-    const float k2 = glm::dot(k, k);
-    const float Lw = 100.0f / 9.81f;
-    const float expected =
-        0.0002f * std::exp(-1.0f / (k2 * Lw * Lw)) / (k2 * k2) * 0.125f * std::exp(-k2 * Lw * Lw * 1e-6f);
-    EXPECT_NEAR(sim.PhillipsSpectrum(12, 12), expected, expected * 1e-5);
+    // 45 degrees off the wind: alignment cos(45)^6 = 1/8 of the same wave under a wind of the same
+    // speed blowing along it (a square would give 1/2).
+    OceanSimulation diagonal = Started(Settings{16, 64, 0.0002f, {10 / std::sqrt(2.0f), 10 / std::sqrt(2.0f)}});
+    const float aligned = diagonal.PhillipsSpectrum(12, 12);
+    ASSERT_GT(aligned, 0.0f);
+    EXPECT_NEAR(sim.PhillipsSpectrum(12, 12) / aligned, 0.125f, 1e-5f);
 }
 
 TEST(OceanSimulationTest, EveryFrequencyIsAMultipleOfTheBaseFrequency) {
@@ -121,6 +122,26 @@ TEST(OceanSimulationTest, EveryFrequencyIsAMultipleOfTheBaseFrequency) {
     }
 }
 
+const Settings kConfigs[] = {
+    {64, 64, 0.0002f, {32, 32}},
+    {16, 64, 0.0002f, {32, 32}},
+    {128, 100, 0.0005f, {10, -3}},
+    {32, 20, 0.0002f, {0, 5}},
+    {4, 64, 0.0002f, {32, 32}},
+    {2, 64, 0.0002f, {32, 32}},
+    {1, 64, 0.0002f, {32, 32}},
+    {8, 64, 0.0002f, {32, 32}},
+    {256, 64, 0.0002f, {32, 32}},
+    {512, 128, 0.0002f, {-20, 32}},
+};
+
+// "Avx2_N128_L100": instruction set, grid size and sea length of the config.
+std::string ConfigName(const ::testing::TestParamInfo<std::tuple<SimdLevel, int>>& info) {
+    const Settings& s = kConfigs[std::get<1>(info.param)];
+    return oceantest::SimdName(std::get<0>(info.param)) + "_N" + std::to_string(s.N) + "_L" +
+           std::to_string(static_cast<int>(s.length));
+}
+
 class OceanFastVsReference : public ::testing::TestWithParam<std::tuple<SimdLevel, int>> {
 protected:
     void SetUp() override { PhillipsOcean::SetSimdLevel(std::get<0>(GetParam())); }
@@ -128,19 +149,7 @@ protected:
 };
 
 TEST_P(OceanFastVsReference, VerticesAndNormalsMatchThePlainEvaluation) {
-    const Settings configs[] = {
-        {64, 64, 0.0002f, {32, 32}},
-        {16, 64, 0.0002f, {32, 32}},
-        {128, 100, 0.0005f, {10, -3}},
-        {32, 20, 0.0002f, {0, 5}},
-        {4, 64, 0.0002f, {32, 32}},
-        {2, 64, 0.0002f, {32, 32}},
-        {1, 64, 0.0002f, {32, 32}},
-        {8, 64, 0.0002f, {32, 32}},
-        {256, 64, 0.0002f, {32, 32}},
-        {512, 128, 0.0002f, {-20, 32}},
-    };
-    const Settings& s = configs[std::get<1>(GetParam())];
+    const Settings& s = kConfigs[std::get<1>(GetParam())];
     OceanSimulation sim = Started(s);
     for (float t : {0.0f, 1.7f, 1000.25f}) {
         sim.EvaluateWavesFFT(t);
@@ -156,7 +165,8 @@ TEST_P(OceanFastVsReference, VerticesAndNormalsMatchThePlainEvaluation) {
 
 INSTANTIATE_TEST_SUITE_P(Configs, OceanFastVsReference,
                          ::testing::Combine(::testing::Values(SimdLevel::Baseline, SimdLevel::Avx2, SimdLevel::Avx512),
-                                            ::testing::Range(0, 10)));
+                                            ::testing::Range(0, static_cast<int>(std::size(kConfigs)))),
+                         ConfigName);
 
 TEST(OceanSimulationTest, SeaRepeatsEvery200Seconds) {
     OceanSimulation sim = Started(Settings{});

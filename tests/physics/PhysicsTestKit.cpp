@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tests/support/HarnessFixture.h"
+
 namespace physics_test {
 
 using namespace engine;
@@ -30,11 +32,7 @@ void PhysicsContactLog::OnTriggerExit(Collider& c) { Note("texit", c); }
 
 REGISTER_COMPONENT(PhysicsContactLog);
 
-testing::HarnessOptions FixtureOptions() {
-    testing::HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/physics";
-    return o;
-}
+engine::testing::HarnessOptions FixtureOptions() { return testsupport::Options::Fixture("physics"); }
 
 GameObject* MakeBox(const BoxDef& def) {
     GameObject* g = CreateGameObject(def.name);
@@ -51,7 +49,7 @@ GameObject* MakeBox(const BoxDef& def) {
     return g;
 }
 
-void StepFixed(testing::GameHarness& h, int n) {
+void StepFixed(engine::testing::GameHarness& h, int n) {
     PhysicsWorld* w = h.runtime().GetService<PhysicsWorld>();
     long target = w->stepCount() + n;
     for (int guard = 0; w->stepCount() < target && guard < 100000; ++guard) h.Step(1);

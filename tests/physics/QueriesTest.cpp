@@ -121,11 +121,12 @@ TEST_F(QueriesTest, ExplosionPushesNearBodiesHarderThanFarOnesAndNoneOutside) {
     far->GetComponent<Rigidbody>()->AddExplosionForce(power, {0, 0, 0}, radius);  // 6.5 away: nothing
     StepFixed(h, 1);
 
-    // A force over one step: dv = power * (1 - d / radius) / mass * dt, d to the nearest face.
+    // A force over one 0.02 s step on a body of mass 1, falling off linearly to the nearest face:
+    // Near's is 1.5 from the centre, 100 * (1 - 1.5 / 5) * 0.02 = 1.4; Mid's 3.5, 100 * 0.3 * 0.02 = 0.6.
     Vector3 vn = near->GetComponent<Rigidbody>()->velocity();
     Vector3 vm = mid->GetComponent<Rigidbody>()->velocity();
-    EXPECT_NEAR(vn.x, power * (1 - 1.5f / radius) * 0.02f, 1e-4f);
-    EXPECT_NEAR(vm.z, power * (1 - 3.5f / radius) * 0.02f, 1e-4f);
+    EXPECT_NEAR(vn.x, 1.4f, 1e-4f);
+    EXPECT_NEAR(vm.z, 0.6f, 1e-4f);
     EXPECT_NEAR(vn.y, 0.0f, 1e-6f);
     EXPECT_GT(vn.x, vm.z);
     EXPECT_EQ(far->GetComponent<Rigidbody>()->velocity(), Vector3(0));

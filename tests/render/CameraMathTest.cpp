@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::Camera;
 using engine::Vector2;
@@ -35,9 +36,8 @@ void ExpectNear(const Vector3& a, const Vector3& b, float tol, const std::string
     EXPECT_NEAR(a.z, b.z, tol) << what;
 }
 
-class CameraMath : public ::testing::Test {
+class CameraMath : public testsupport::HarnessTest {
 protected:
-    engine::testing::GameHarness h;
     Camera* Make(const CameraCase& c) {
         auto* go = engine::CreateGameObject(c.name);
         go->transform->localPosition = c.position;

@@ -3,19 +3,10 @@
 // Where things are comes from the same scene run headless in this process.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,59 +14,26 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/testing/GameHarness.h"
-#include "engine/testing/VirtualDisplay.h"
-#include "tests/support/PictureFile.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/HarnessFixture.h"
+#include "tests/support/PictureFile.h"
+#include "tests/support/WindowedRun.h"
 
-namespace fs = std::filesystem;
 using engine::Vector2;
 using engine::Vector3;
 using engine::testing::GameHarness;
-using engine::testing::HarnessOptions;
 
 namespace {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    int luma() const { return (r * 3 + g * 6 + b) / 10; }
-};
-
-std::ostream& operator<<(std::ostream& o, const Rgb& c) {
-    return o << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-bool Near(Rgb a, Rgb b, int tol) {
-    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
-}
-
-class Picture : public picturetest::PictureFile {
-public:
-    explicit Picture(const std::string& path) : PictureFile(path) {}
-    // x, y from the top left.
-    Rgb At(int x, int y) const {
-        const uint8_t* p = Pixel(std::clamp(x, 0, width() - 1), std::clamp(y, 0, height() - 1));
-        return {p[0], p[1], p[2]};
-    }
-    // Screen point (origin bottom left, as the engine gives it).
-    Rgb AtScreen(Vector2 p) const { return At(static_cast<int>(p.x), height() - 1 - static_cast<int>(p.y)); }
-    // Pixels of a screen rectangle (origin bottom left) for which the test holds.
-    int Count(const engine::Rect& r, const std::function<bool(Rgb)>& test) const {
-        int n = 0;
-        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
-            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x)
-                n += test(At(x, height() - 1 - y));
-        return n;
-    }
-};
+using picturetest::Near;
+using picturetest::Rgb;
+using Picture = picturetest::PictureFile;
 
 // Where the Gallery's things are on a screen of the given size.
 class Layout {
 public:
     Layout(int w, int h) {
-        HarnessOptions o;
-        o.width = w;
-        o.height = h;
-        h_ = std::make_unique<GameHarness>(o);
+        h_ = std::make_unique<GameHarness>(testsupport::Options().Size(w, h));
         h_->LoadScene("Gallery");
         h_->Step(3);
     }
@@ -114,35 +72,26 @@ engine::Rect Inset(engine::Rect r, float by) { return {r.x + by, r.y + by, r.wid
 class GalleryPicture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!display_.Start()) GTEST_SKIP() << "no X display and Xvfb cannot be started";
-        char tmpl[] = "/tmp/galleys-picture-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        IMG_Init(IMG_INIT_PNG);
+        const std::string why = run_.Unavailable();
+        if (!why.empty()) GTEST_SKIP() << why;
     }
     void TearDown() override {
-        std::error_code ec;
-        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_, ec);
+        if (HasFailure()) run_.KeepFiles();
     }
-    std::vector<std::string> Common(const std::string& size) {
-        return {"--scene", "Gallery", "--size", size, "--data", dir_ + "/data", "--store", dir_ + "/store.sqlite",
-                "--log", dir_ + "/log.txt"};
-    }
-    std::string Log() const {
-        std::ifstream f(dir_ + "/log.txt");
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
-    engine::testing::VirtualDisplay display_;
-    std::string dir_;
+    static std::vector<std::string> Common(const std::string& size) { return {"--scene", "Gallery", "--size", size}; }
+    int Run(const std::vector<std::string>& args) const { return run_.Run(args); }
+    std::string Shot(const std::string& name) const { return run_.File(name); }
+    std::string Log() const { return run_.Log(); }
+    picturetest::WindowedRun run_{"picture"};
 };
 
 }  // namespace
 
 TEST_F(GalleryPicture, ShowsWorldAndUiWhereTheSceneHasThem) {
     auto args = Common("1280x720");
-    std::string shot = dir_ + "/gallery.png";
+    std::string shot = Shot("gallery.png");
     args.insert(args.end(), {"--frames", "30", "--screenshot", shot});
-    ASSERT_EQ(engine::testing::RunGameOnDisplay(display_.name(), args), 0) << Log();
+    ASSERT_EQ(Run(args), 0) << Log();
     Picture pic(shot);
     ASSERT_TRUE(pic.ok()) << Log();
     ASSERT_EQ(pic.width(), 1280);
@@ -222,13 +171,13 @@ TEST_F(GalleryPicture, ShowsWorldAndUiWhereTheSceneHasThem) {
 }
 
 TEST_F(GalleryPicture, ScriptedClickChangesTheNextScreenshot) {
-    std::string before = dir_ + "/before.png", after = dir_ + "/after.png", script = dir_ + "/click.txt";
+    std::string before = Shot("before.png"), after = Shot("after.png"), script = Shot("click.txt");
     // A UI button by path, and a tap on the GUI window's button (pixels from the top left).
     std::ofstream(script) << "wait 3\nscreenshot " << before << "\nclick CanvasGallery/Panel/ButtonPress\n"
                           << "tap 82 86\nwait 3\nscreenshot " << after << "\n";
     auto args = Common("1280x720");
     args.insert(args.end(), {"--script", script});
-    ASSERT_EQ(engine::testing::RunGameOnDisplay(display_.name(), args), 0) << Log();
+    ASSERT_EQ(Run(args), 0) << Log();
     Picture a(before), b(after);
     ASSERT_TRUE(a.ok() && b.ok()) << Log();
     Layout at(1280, 720);
@@ -236,25 +185,17 @@ TEST_F(GalleryPicture, ScriptedClickChangesTheNextScreenshot) {
     Vector2 swatch = at.Ui("CanvasGallery/Panel/Swatch").center();
     EXPECT_PRED3(Near, a.AtScreen(swatch), (Rgb{51, 128, 230}), 6);
     EXPECT_PRED3(Near, b.AtScreen(swatch), (Rgb{242, 140, 26}), 6);
-    engine::Rect label = at.Ui("CanvasGallery/Panel/Label");
-    int changed = 0;
-    for (int y = static_cast<int>(label.y); y < static_cast<int>(label.yMax()); ++y)
-        for (int x = static_cast<int>(label.x); x < static_cast<int>(label.xMax()); ++x)
-            changed += !Near(a.AtScreen({float(x), float(y)}), b.AtScreen({float(x), float(y)}), 30);
-    EXPECT_GT(changed, 200) << "the label's text changed";
+    EXPECT_GT(a.CountChanged(b, at.Ui("CanvasGallery/Panel/Label"), 30), 200) << "the label's text changed";
 
     // The GUI window's counter went up.
-    int counter = 0;
-    for (int y = 720 - 12 - 46; y < 720 - 12 - 26; ++y)
-        for (int x = 22; x < 262; ++x) counter += !Near(a.AtScreen({float(x), float(y)}), b.AtScreen({float(x), float(y)}), 30);
-    EXPECT_GT(counter, 10) << "the GUI label changed";
+    EXPECT_GT(a.CountChanged(b, {22, 720 - 12 - 46, 240, 20}, 30), 10) << "the GUI label changed";
 }
 
 TEST_F(GalleryPicture, FollowsTheWindowSize) {
-    std::string shot = dir_ + "/small.png";
+    std::string shot = Shot("small.png");
     auto args = Common("640x400");
     args.insert(args.end(), {"--frames", "3", "--screenshot", shot});
-    ASSERT_EQ(engine::testing::RunGameOnDisplay(display_.name(), args), 0) << Log();
+    ASSERT_EQ(Run(args), 0) << Log();
     Picture pic(shot);
     ASSERT_TRUE(pic.ok()) << Log();
     EXPECT_EQ(pic.width(), 640);

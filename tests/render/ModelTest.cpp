@@ -12,6 +12,7 @@
 #include "engine/render/Model.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::LogCapture;
 using engine::Model;
@@ -22,11 +23,7 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/render";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("render"); }
 
 struct ShipCase {
     const char* name;
@@ -96,10 +93,7 @@ float Outwardness(const engine::Mesh& m, float axisY) {
     return area > 0 ? static_cast<float>(sum / area) : 0.0f;
 }
 
-class GameModels : public ::testing::Test {
-protected:
-    GameHarness h;  // the game's own content
-};
+using GameModels = testsupport::HarnessTest;  // the game's own content
 
 }  // namespace
 

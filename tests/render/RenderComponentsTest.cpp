@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::LogCapture;
 using engine::Material;
@@ -24,20 +25,16 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/render";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("render"); }
 
 // Every run starts from the files, not from what an earlier test cached.
-class RenderFixture : public ::testing::Test {
+class RenderFixture : public testsupport::HarnessTest {
 protected:
+    RenderFixture() : HarnessTest(Fixture()) {}
     void SetUp() override {
         Material::ClearCache();
         engine::Texture::ClearCache();
     }
-    GameHarness h{Fixture()};
 };
 
 }  // namespace

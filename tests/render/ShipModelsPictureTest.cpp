@@ -3,13 +3,7 @@
 // scene, run headless in this process, says it is.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,29 +11,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ModelRenderer.h"
 #include "engine/testing/GameHarness.h"
-#include "engine/testing/VirtualDisplay.h"
+#include "tests/support/HarnessFixture.h"
 #include "tests/support/PictureFile.h"
+#include "tests/support/WindowedRun.h"
 
-namespace fs = std::filesystem;
 using engine::Vector3;
 
 namespace {
 
-class Picture : public picturetest::PictureFile {
-public:
-    explicit Picture(const fs::path& path) : PictureFile(path.string()) {}
-    // Pixels of a screen rectangle (origin bottom left, as the engine gives it) that are warm:
-    // wood, bronze, gold and red paint. Neither sea nor sky ever is.
-    int Warm(const engine::Rect& r) const {
-        int n = 0;
-        for (int y = std::max(0, int(r.y)); y < std::min(height(), int(r.yMax())); ++y)
-            for (int x = std::max(0, int(r.x)); x < std::min(width(), int(r.xMax())); ++x) {
-                const uint8_t* p = Pixel(x, height() - 1 - y);
-                n += p[0] > p[2] + 25;
-            }
-        return n;
-    }
-};
+// Pixels of a screen rectangle (origin bottom left, as the engine gives it) that are warm:
+// wood, bronze, gold and red paint. Neither sea nor sky ever is.
+int Warm(const picturetest::PictureFile& pic, const engine::Rect& r) {
+    return pic.Count(r, [](picturetest::Rgb c) { return c.r > c.b + 25; });
+}
 
 // The screen rectangle round a model's hull (or the whole model when it has none), from the scene run
 // headless: hulls of ships in different rows do not overlap on screen, their masts and sails do.
@@ -61,32 +45,20 @@ engine::Rect ScreenBox(engine::GameObject* go) {
 }  // namespace
 
 TEST(ShipModelsPictureTest, EveryShipAndWeaponShowsWhereTheSceneHasIt) {
-    const std::string binary = engine::testing::GameBinary();
-    if (access(binary.c_str(), X_OK) != 0) GTEST_SKIP() << "no game binary at " << binary;
-    engine::testing::VirtualDisplay display;
-    if (!display.Start()) GTEST_SKIP() << "no X display and no Xvfb";
+    picturetest::WindowedRun run("ship-models");
+    const std::string why = run.Unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
 
-    const fs::path dir = fs::temp_directory_path() / ("galleys-ship-models-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path shot = dir / "ships.png", log = dir / "game.log";
-    const int code = engine::testing::RunGameOnDisplay(
-        display.name(), {"--scene", "ShipModels", "--size", "1280x720", "--frames", "20", "--screenshot",
-                         shot.string(), "--data", (dir / "data").string(), "--store", (dir / "prefs.sqlite").string(),
-                         "--log", log.string()});
-    ASSERT_EQ(code, 0);
-    std::ifstream logFile(log);
-    std::string logText((std::istreambuf_iterator<char>(logFile)), {});
+    const std::string shot = run.File("ships.png");
+    ASSERT_EQ(run.Run({"--scene", "ShipModels", "--size", "1280x720", "--frames", "20", "--screenshot", shot}), 0);
+    const std::string logText = run.Log();
     EXPECT_EQ(logText.find("[error]"), std::string::npos) << "every model read: " << logText;
 
-    IMG_Init(IMG_INIT_PNG);
-    Picture pic(shot);
+    picturetest::PictureFile pic(shot);
     ASSERT_TRUE(pic.ok()) << logText;
     ASSERT_EQ(pic.width(), 1280);
 
-    engine::testing::HarnessOptions o;
-    o.width = 1280;
-    o.height = 720;
-    engine::testing::GameHarness h(o);
+    engine::testing::GameHarness h(testsupport::Options().Size(1280, 720));
     h.LoadScene("ShipModels");
     h.Step(2);
 
@@ -99,13 +71,10 @@ TEST(ShipModelsPictureTest, EveryShipAndWeaponShowsWhereTheSceneHasIt) {
         engine::Rect r = ScreenBox(go);
         const int area = static_cast<int>(r.width * r.height);
         ASSERT_GT(area, 300) << go->name << " is big enough on screen to be seen";
-        EXPECT_GT(pic.Warm(r), area / 10) << go->name << " in " << r.x << ", " << r.y << ", " << r.width << " x "
+        EXPECT_GT(Warm(pic, r), area / 10) << go->name << " in " << r.x << ", " << r.y << ", " << r.width << " x "
                                            << r.height;
     }
     // Open sea and sky round them stay cool.
-    EXPECT_LT(pic.Warm({1000, 0, 280, 100}), 30) << "the sea in front";
-    EXPECT_LT(pic.Warm({0, 700, 1280, 20}), 30) << "the far sea and the sky";
-
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    EXPECT_LT(Warm(pic, {1000, 0, 280, 100}), 30) << "the sea in front";
+    EXPECT_LT(Warm(pic, {0, 700, 1280, 20}), 30) << "the far sea and the sky";
 }

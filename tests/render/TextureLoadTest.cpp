@@ -2,7 +2,6 @@
 // draws, and the pixels decoded later are the ones SDL_image reads at once.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
 #include <png.h>
 
 #include <algorithm>
@@ -15,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/PictureFile.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::Texture;
 using engine::testing::GameHarness;
@@ -24,17 +25,13 @@ namespace {
 
 // RGBA8 rows bottom-up as SDL_image reads the file.
 std::vector<uint8_t> ReadWithSdl(const std::string& file, int& w, int& h) {
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) return {};
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(raw);
-    w = s->w;
-    h = s->h;
+    const picturetest::PictureFile pic(file);
+    if (!pic.ok()) return {};
+    w = pic.width();
+    h = pic.height();
     std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
-        std::memcpy(&out[static_cast<size_t>(h - 1 - y) * w * 4],
-                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, static_cast<size_t>(w) * 4);
-    SDL_FreeSurface(s);
+        std::memcpy(&out[static_cast<size_t>(h - 1 - y) * w * 4], pic.Pixel(0, y), static_cast<size_t>(w) * 4);
     return out;
 }
 
@@ -102,9 +99,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(root_); }
     HarnessOptions Options() const {
-        HarnessOptions o;
-        o.contentRoot = root_.string();
-        return o;
+        return testsupport::Options::Root(root_.string());
     }
     std::string File(const std::string& name) const { return (root_ / "Pictures" / (name + ".png")).string(); }
     std::filesystem::path root_;

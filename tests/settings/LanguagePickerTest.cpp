@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "settings/LanguageClick.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
@@ -16,11 +17,7 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = GALLEYS_TEST_FIXTURES "/settings";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("settings"); }
 
 constexpr const char* kList = "CanvasLanguage/Panel/Panel/ScrollView/Content";
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "settings/AudioSettings.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
@@ -30,25 +31,13 @@ std::string P(const char* prefix, const std::string& rest) { return prefix + res
 
 // A store past its first start and the tutorial, so the map runs its usual course.
 void PlayedStore(const std::string& language = "English") {
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("language", language);
-    PersistentStore::SetString("langfile", language == "English" ? "english" : "russian");
-    for (const char* k : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(k, 1);
+    testsupport::PlayedStore(
+        {.language = language, .langfile = language == "English" ? "english" : "russian", .tutorialDone = true});
 }
 
-bool CanvasOn(GameHarness& h, const std::string& path) {
-    engine::GameObject* go = h.Find(path);
-    auto* canvas = go ? go->GetComponent<engine::Canvas>() : nullptr;
-    return canvas && canvas->enabled;
-}
+using testsupport::CanvasOn;
 
-std::string Entries() {
-    std::string out;
-    for (auto& e : PersistentStore::Entries()) out += e.key + "|" + e.type + "|" + e.value + "\n";
-    return out;
-}
+std::string Entries() { return testsupport::StoreEntries(); }
 
 engine::AudioSource* MapMusic(GameHarness& h) { return h.Find("SystemManager")->GetComponent<PlayAudio>()->audio; }
 

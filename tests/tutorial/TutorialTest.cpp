@@ -9,16 +9,16 @@
 #include "engine/Engine.h"
 #include "engine/testing/GameHarness.h"
 #include "tutorial/tutorialOpenCity.h"
+#include "tests/support/HarnessFixture.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::PersistentStore;
 using engine::testing::GameHarness;
-using engine::testing::HarnessOptions;
 
 namespace {
 
-const char* const kKeys[] = {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"};
+const auto& kKeys = testsupport::kTutorialKeys;
 
 const std::string kBegin = "CanvasTutorial1/CanvasBegin";
 const std::string kBtnBegin = kBegin + "/imgCanvasBegin/btnBeginTutorialPirates";
@@ -64,12 +64,7 @@ void SetProgress(const std::vector<int>& values) {
 }
 
 // A store past its first start: a ship and a language, no tutorial key yet.
-void PlayedStore() {
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("language", "English");
-    PersistentStore::SetString("langfile", "english");
-}
+void PlayedStore() { testsupport::PlayedStore(); }
 
 engine::Camera* MainCamera() { return GameObject::Find("Main Camera")->GetComponent<engine::Camera>(); }
 
@@ -83,15 +78,10 @@ std::vector<engine::AudioListener*> EnabledListeners() {
     return out;
 }
 
-std::string Read(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadFile;
 
 void Replace(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string text = Read(file);
+    std::string text = ReadFile(file);
     size_t at = text.find(from);
     ASSERT_NE(at, std::string::npos) << from << " in " << file;
     text.replace(at, from.size(), to);
@@ -181,9 +171,7 @@ TEST(TutorialMapTest, FreshStoreHoldsTheMapUntilSkipWhichLeavesTheFirstView) {
 }
 
 TEST(TutorialMapTest, BeginGoesOverHeliopolisAndOpenCityEntersItWhateverTheLevel) {
-    HarnessOptions options;
-    options.contentRoot = HardContent();
-    GameHarness h(options);
+    GameHarness h(testsupport::Options::Root(HardContent()));
     PlayedStore();
     h.LoadScene("1_StrategicMap");
     h.Step(2);
@@ -317,9 +305,7 @@ TEST(TutorialFlowTest, FromAFreshMapToTheFirstArenaBattle) {
 }
 
 TEST(TutorialFlowTest, CityStepsEndWithoutATargetAndShowAgainAtTheNextCityStart) {
-    HarnessOptions options;
-    options.contentRoot = HardContent();  // the first mission names no target
-    GameHarness h(options);
+    GameHarness h(testsupport::Options::Root(HardContent()));  // the first mission names no target
     PlayedStore();
     SetProgress({1, 1, 0, 0});
     PersistentStore::SetString("cityxml", "heliopolis");
@@ -343,9 +329,7 @@ TEST(TutorialFlowTest, CityStepsEndWithoutATargetAndShowAgainAtTheNextCityStart)
 }
 
 TEST(TutorialContentTest, FinalTextsTakeTheLastMatchAndKeepTheLastResultOnNone) {
-    HarnessOptions options;
-    options.contentRoot = HardContent();
-    GameHarness h(options);
+    GameHarness h(testsupport::Options::Root(HardContent()));
     PlayedStore();
     SetProgress({1, 1, 1, 1});
     h.LoadScene("1_StrategicMap");

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::testing::GameHarness;
 using engine::testing::HarnessOptions;
@@ -30,13 +31,7 @@ public:
 };
 REGISTER_COMPONENT(PointerProbe);
 
-HarnessOptions Fixture(int w = 1280, int h = 720) {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/ui";
-    o.width = w;
-    o.height = h;
-    return o;
-}
+HarnessOptions Fixture(int w = 1280, int h = 720) { return testsupport::Options::Fixture("ui").Size(w, h); }
 
 engine::Button* ButtonAt(GameHarness& h, const std::string& path) {
     auto* go = h.Find(path);

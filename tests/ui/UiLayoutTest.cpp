@@ -9,17 +9,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::testing::GameHarness;
 using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/ui";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("ui"); }
 
 constexpr int kItems = 30;
 // Viewport 400x300 in the middle of 1280x720: x 440..840, y 210..510 (origin bottom left).

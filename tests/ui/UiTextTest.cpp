@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UIDrawList.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::testing::GameHarness;
 using engine::testing::HarnessOptions;
@@ -30,11 +31,7 @@ public:
 };
 REGISTER_COMPONENT(PaintRed);
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/ui";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("ui"); }
 
 engine::TextLayoutResult Lay(const std::string& s, engine::TextAnchor a = engine::TextAnchor::UpperLeft,
                              engine::Vector2 box = {0, 0}, bool wrap = true) {

@@ -24,12 +24,12 @@
 #include "visual/TextOutline.h"
 #include "visual/TextOutline1.h"
 #include "visual/Transparent.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::Color;
 using engine::UIVertex;
 using engine::Vector2;
 using engine::testing::GameHarness;
-using engine::testing::HarnessOptions;
 
 namespace {
 
@@ -258,10 +258,7 @@ TEST(TextEffects, WorldTextOutlineFollowsItsTextOnePixelStepAround) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        HarnessOptions o;
-        o.width = c.width;
-        o.height = c.height;
-        GameHarness h(o);
+        GameHarness h(testsupport::Options().Size(c.width, c.height));
         OutlineScene s = MakeWorldText();
         auto* outline = s.text->gameObject->AddComponent<TextOutline>();
         outline->pixelSize = 1.5f;
@@ -379,9 +376,7 @@ TEST(TextEffects, FrameTimeOverlayShowsTheSmoothedFrameTime) {
 TEST(TextEffects, MesopotamianCityNamesOnTheMapAreOutlinedText) {
     for (const auto& [language, name] : {std::pair{"English", "Babylon"}, std::pair{"Russian", "Вавилон"}}) {
         SCOPED_TRACE(language);
-        HarnessOptions o;
-        o.deviceLanguage = language;
-        GameHarness h(o);
+        GameHarness h(testsupport::Options().Language(language));
         h.LoadScene("1_StrategicMap");
         h.Step(10);  // a fresh store reloads the map once
         engine::PersistentStore::SetString("region", "Mesopotamia");

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/PictureFile.h"
 #include "world/CloudMoving.h"
 #include "world/MainCameraBorders.h"
 #include "world/RotateShip.h"
 #include "world/TornadoMoving.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::Vector3;
 using engine::testing::GameHarness;
@@ -19,11 +19,7 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/world";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("world"); }
 
 engine::Transform* T(GameHarness& h, const char* path) { return h.Find(path)->transform; }
 
@@ -144,26 +140,18 @@ namespace {
 // A region's map picture, asked whether a world point is drawn as water.
 class Chart {
 public:
-    Chart(const std::string& path, float pixelsPerUnit) : ppu_(pixelsPerUnit) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Chart() {
-        if (s_) SDL_FreeSurface(s_);
-    }
-    bool ok() const { return s_ != nullptr; }
+    Chart(const std::string& path, float pixelsPerUnit) : pic_(path), ppu_(pixelsPerUnit) {}
+    bool ok() const { return pic_.ok(); }
     // The map is centred on the origin; picture rows run down the screen (towards -z).
     bool Water(float x, float z) const {
-        int px = static_cast<int>((x * ppu_) + s_->w / 2.0f), py = static_cast<int>(s_->h / 2.0f - z * ppu_);
-        if (px < 0 || py < 0 || px >= s_->w || py >= s_->h) return false;
-        const uint8_t* p = static_cast<const uint8_t*>(s_->pixels) + py * s_->pitch + px * 4;
-        return p[2] > p[0] + 20;  // the sea's blue-green; land is parchment, sand and fields
+        int px = static_cast<int>((x * ppu_) + pic_.width() / 2.0f), py = static_cast<int>(pic_.height() / 2.0f - z * ppu_);
+        if (!pic_.Inside(px, py)) return false;
+        const picturetest::Rgb c = pic_.At(px, py);
+        return c.b > c.r + 20;  // the sea's blue-green; land is parchment, sand and fields
     }
 
 private:
-    SDL_Surface* s_ = nullptr;
+    picturetest::PictureFile pic_;
     float ppu_;
 };
 
@@ -175,10 +163,7 @@ TEST(AmbientMotionTest, MapGalleysAndWhirlwindsKeepToTheWaterOfEveryRegion) {
         SCOPED_TRACE(region);
         GameHarness h;
         engine::PersistentStore::SetString("region", region);
-        engine::PersistentStore::SetString("language", "English");
-        engine::PersistentStore::SetString("langfile", "english");
-        engine::PersistentStore::SetInt("prefab_id", 1);
-        engine::PersistentStore::SetString("prefab1", "goEgyptBoat1");
+        testsupport::PlayedStore();
         h.LoadScene("1_StrategicMap");
         h.Step(2);
         const Chart chart(GameHarness::GameContentRoot() + "/StrategicMap/Sprites/map/" + picture + ".png", 12);

@@ -6,6 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "tests/engine/ForkedRun.h"
 #include "tests/world/WorldMapFixture.h"
+#include "tests/support/HarnessFixture.h"
+#include "tests/support/TempDir.h"
 
 using engine::PersistentStore;
 using engine::testing::GameHarness;
@@ -24,7 +26,7 @@ void Map(GameHarness& h, int level) {
     h.Step(1);
 }
 
-bool MessageShown(GameHarness& h) { return h.Find("CanvasMessage")->GetComponent<engine::Canvas>()->enabled; }
+bool MessageShown(GameHarness& h) { return testsupport::CanvasOn(h, "CanvasMessage"); }
 
 Names NewKeys(GameHarness& h, size_t before) {
     Names all = KeysInWriteOrder(h.storePath());
@@ -200,10 +202,7 @@ TEST(ChoosingTest, TouchesOnWaterTerrainOrPanelsChooseNothing) {
 
 TEST(ChoosingTest, CitiesAboveThePlayersLevelWearAPadlockWithTheLevelTheyNeed) {
     engine::testing::GameHarness h;
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("language", "English");
-    PersistentStore::SetString("langfile", "english");
+    testsupport::PlayedStore();
     PersistentStore::SetInt("level", 1);
     h.LoadScene("1_StrategicMap");
     h.Step(2);
@@ -227,8 +226,8 @@ TEST(ChoosingTest, CitiesAboveThePlayersLevelWearAPadlockWithTheLevelTheyNeed) {
 }
 
 TEST(ChoosingTest, AKillWhileEnteringACityNeverMixesTwoCities) {
-    char tmpl[] = "/tmp/galleys_choice_XXXXXX";
-    std::string dir = mkdtemp(tmpl);
+    const testsupport::TempDir temp("galleys_choice");
+    std::string dir = temp.str();
     std::string store = dir + "/prefs.sqlite";
     auto seed = [&] {
         PersistentStore::Open(store);
@@ -264,5 +263,4 @@ TEST(ChoosingTest, AKillWhileEnteringACityNeverMixesTwoCities) {
         std::string after = choice();
         EXPECT_TRUE(after == "memphis|goMemphis|nile" || after == "harbour|goHarbour|sea") << after;
     }
-    std::filesystem::remove_all(dir);
 }

@@ -12,12 +12,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::GameObject;
 using engine::PersistentStore;
 using engine::Rect;
 using engine::testing::GameHarness;
-using engine::testing::HarnessOptions;
 
 namespace {
 
@@ -36,14 +36,10 @@ struct Screen {
 constexpr Screen kScreens[] = {{800, 600}, {1280, 720}, {2560, 1080}};
 
 void EnterCity(GameHarness& h, const std::string& city) {
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("language", "English");
-    PersistentStore::SetString("langfile", "english");
+    testsupport::PlayedStore();
     PersistentStore::SetInt("level", 99);  // every mission target on the water
     PersistentStore::SetString("cityxml", city);
-    for (const char* key : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
-        PersistentStore::SetInt(key, 1);  // a player past the tutorial
+    testsupport::TutorialDone();  // a player past the tutorial
     h.LoadScene("2_SceneCity");
     h.Step(2);
 }
@@ -85,9 +81,7 @@ TEST(CityOpeningViewTest, EveryShipIsInViewClearOfTheMenuAndWearsItsBadge) {
     const std::vector<std::string> cities = CityLayouts();
     ASSERT_EQ(cities.size(), 11u);
     for (const Screen& screen : kScreens) {
-        HarnessOptions o;
-        o.width = screen.width;
-        o.height = screen.height;
+        const auto o = testsupport::Options().Size(screen.width, screen.height);
         for (const std::string& city : cities) {
             SCOPED_TRACE(city + " at " + std::to_string(screen.width) + "x" + std::to_string(screen.height));
             GameHarness h(o);
@@ -126,9 +120,7 @@ TEST(CityOpeningViewTest, EveryShipIsInViewClearOfTheMenuAndWearsItsBadge) {
 
 TEST(CityOpeningViewTest, TappingEachShipOfHeliopolisStartsItsBattle) {
     for (const Screen& screen : kScreens) {
-        HarnessOptions o;
-        o.width = screen.width;
-        o.height = screen.height;
+        const auto o = testsupport::Options().Size(screen.width, screen.height);
         GameHarness h(o);
         EnterCity(h, "heliopolis");
         std::vector<std::pair<std::string, std::string>> ships;

@@ -2,6 +2,7 @@
 
 #include "engine/testing/GameHarness.h"
 #include "world/MainCameraMoving.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
 using engine::Vector3;
@@ -10,11 +11,7 @@ using engine::testing::HarnessOptions;
 
 namespace {
 
-HarnessOptions Fixture() {
-    HarnessOptions o;
-    o.contentRoot = std::string(GALLEYS_TEST_FIXTURES) + "/world";
-    return o;
-}
+HarnessOptions Fixture() { return testsupport::Options::Fixture("world"); }
 
 Vector3 CameraAt(GameHarness& h) { return h.Find("Main Camera")->transform->position(); }
 

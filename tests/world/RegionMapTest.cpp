@@ -8,6 +8,7 @@
 #include "tests/world/WorldMapFixture.h"
 #include "world/MainCameraMoving.h"
 #include "world/ReadXMLRegion.h"
+#include "tests/support/HarnessFixture.h"
 
 using engine::DateTime;
 using engine::GameObject;
@@ -162,19 +163,17 @@ TEST(RegionMapTest, StoredRegionIsShownAndClearSceneTakesEveryRegionObject) {
 
 namespace {
 
-struct Picker {
-    GameHarness h{Fixture()};
-    explicit Picker(int level) {
+struct Picker : testsupport::HarnessFixture {
+    explicit Picker(int level) : HarnessFixture(Fixture()) {
         PersistentStore::SetString("langfile", "english");
         PersistentStore::SetInt("level", level);
-        h.LoadScene("Picker");
-        h.Step(1);
+        Enter("Picker");
     }
     void Press(const std::string& button) {
         h.Find("CanvasGlobalMap/Panel/Image/" + button)->GetComponent<engine::Button>()->Press();
         h.Step(1);
     }
-    bool Shown(const char* canvas) { return h.Find(canvas)->GetComponent<engine::Canvas>()->enabled; }
+    bool Shown(const char* canvas) { return CanvasOn(canvas); }
     bool Dragging() { return engine::Camera::main()->GetComponent<MainCameraMoving>()->enabled; }
 };
 
@@ -241,7 +240,7 @@ TEST(RegionMapTest, MesopotamiaWithoutAReadableLevelDoesNothing) {
     h.Find("CanvasGlobalMap/Panel/Image/Mesopotamia")->GetComponent<engine::Button>()->Press();
     h.Step(1);
     EXPECT_EQ(PersistentStore::GetString("region"), "");
-    EXPECT_FALSE(h.Find("CanvasMessage")->GetComponent<engine::Canvas>()->enabled);
+    EXPECT_FALSE(testsupport::CanvasOn(h, "CanvasMessage"));
     EXPECT_NE(h.Find("goHarbour"), nullptr);
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
 }
@@ -306,10 +305,7 @@ TEST(RegionMapTest, PickingARegionInACityLoadsTheMapShowingIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button + std::string(" at level ") + std::to_string(c.level));
         GameHarness h;
-        PersistentStore::SetInt("prefab_id", 1);
-        PersistentStore::SetString("prefab1", "goEgyptBoat1");
-        PersistentStore::SetString("language", "English");
-        PersistentStore::SetString("langfile", "english");
+        testsupport::PlayedStore();
         PersistentStore::SetInt("level", c.level);
         PersistentStore::SetString("cityxml", "heliopolis");
         h.LoadScene("2_SceneCity");
@@ -325,7 +321,7 @@ TEST(RegionMapTest, PickingARegionInACityLoadsTheMapShowingIt) {
             EXPECT_NE(h.Find(c.city), nullptr);
         } else {
             EXPECT_EQ(h.SceneName(), "2_SceneCity");
-            EXPECT_TRUE(h.Find("CanvasMessage")->GetComponent<engine::Canvas>()->enabled);
+            EXPECT_TRUE(testsupport::CanvasOn(h, "CanvasMessage"));
         }
     }
 }
@@ -334,18 +330,15 @@ TEST(RegionMapTest, PickingARegionInACityLoadsTheMapShowingIt) {
 // and the map under it still.
 TEST(RegionMapTest, ClosingANoticeOverThePickerKeepsTheMapStill) {
     GameHarness h;
-    PersistentStore::SetInt("prefab_id", 1);
-    PersistentStore::SetString("prefab1", "goEgyptBoat1");
-    PersistentStore::SetString("language", "English");
-    PersistentStore::SetString("langfile", "english");
+    testsupport::PlayedStore();
     h.LoadScene("1_StrategicMap");
     h.Step(3);
     ASSERT_TRUE(h.Click("CanvasUI/ScrollViewLeft/Viewport/Content/ImagePrefab1/btnGlobalMap"));
     ASSERT_TRUE(h.Click("CanvasGlobalMap/Panel/Image/Phoenicia"));
-    ASSERT_TRUE(h.Find("CanvasMessage")->GetComponent<engine::Canvas>()->enabled);
+    ASSERT_TRUE(testsupport::CanvasOn(h, "CanvasMessage"));
     ASSERT_TRUE(h.Click("CanvasMessage/Panel/Panel/btnClose"));
     h.Step(1);
-    EXPECT_FALSE(h.Find("CanvasMessage")->GetComponent<engine::Canvas>()->enabled);
-    EXPECT_TRUE(h.Find("CanvasGlobalMap")->GetComponent<engine::Canvas>()->enabled);
+    EXPECT_FALSE(testsupport::CanvasOn(h, "CanvasMessage"));
+    EXPECT_TRUE(testsupport::CanvasOn(h, "CanvasGlobalMap"));
     EXPECT_FALSE(engine::Camera::main()->GetComponent<MainCameraMoving>()->enabled);
 }

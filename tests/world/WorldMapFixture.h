@@ -11,37 +11,28 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/testing/GameHarness.h"
+#include "tests/support/HarnessFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace worldmap_test {
 
-inline std::string FixtureRoot() { return std::string(GALLEYS_TEST_FIXTURES) + "/worldmap"; }
+inline std::string FixtureRoot() { return testsupport::FixturePath("worldmap"); }
 
-inline engine::testing::HarnessOptions Fixture(const std::string& root = FixtureRoot()) {
-    engine::testing::HarnessOptions o;
-    o.contentRoot = root;
-    return o;
-}
+inline testsupport::Options Fixture(const std::string& root = FixtureRoot()) { return testsupport::Options::Root(root); }
 
 // A writable copy of the fixture content, for cases that need one file changed.
 class ContentCopy {
 public:
-    ContentCopy() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "galleys-worldmap-XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
+    ContentCopy() : dir_("galleys-worldmap") {
         std::filesystem::copy(FixtureRoot(), root(), std::filesystem::copy_options::recursive);
     }
-    ~ContentCopy() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::string root() const { return dir_ + "/content"; }
+    std::string root() const { return dir_.str() + "/content"; }
     void Write(const std::string& relative, const std::string& text) const {
         std::ofstream(root() + "/" + relative) << text;
     }
 
 private:
-    std::string dir_;
+    testsupport::TempDir dir_;
 };
 
 // Keys in the order they were first written (rowids of the store table).
