@@ -125,10 +125,16 @@ void EventSystem::BeginFrame() { Process(); }
 void EventSystem::AfterUpdate() {
     LayoutGroup::LayoutAll();
     if (!runtime_.HasScene()) return;
-    for (GameObject* go : runtime_.scene().AllObjectsInHierarchyOrder())
-        if (go->activeInHierarchy())
-            for (auto* sr : go->GetComponents<ScrollRect>())
-                if (sr->enabled) sr->ClampContent();
+    if (scrollHierarchy_ != GameObject::HierarchyVersion() || scrollComponents_ != GameObject::ComponentsVersion()) {
+        scrollRects_.clear();
+        for (GameObject* go : runtime_.scene().AllObjectsInHierarchyOrder())
+            if (go->activeInHierarchy())
+                for (auto* sr : go->GetComponents<ScrollRect>()) scrollRects_.push_back(sr);
+        scrollHierarchy_ = GameObject::HierarchyVersion();
+        scrollComponents_ = GameObject::ComponentsVersion();
+    }
+    for (ScrollRect* sr : scrollRects_)
+        if (sr->enabled) sr->ClampContent();
 }
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 p) {

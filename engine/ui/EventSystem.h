@@ -8,6 +8,7 @@
 // such as a ScrollRect cancels the press, so no click follows).
 // After LateUpdate it runs the layout pass; it also installs the UI draw-list
 // producer that the renderer calls.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 namespace engine {
 
 class Graphic;
+class ScrollRect;
 struct UIDrawList;
 
 class EventSystem : public Service {
@@ -61,6 +63,9 @@ private:
     Runtime& runtime_;
     std::map<int, PointerState> pointers_;
     std::map<int, bool> overUi_;  // per pointer id at the last processing; -1 = mouse
+    // The scroll views of active objects, as of these versions.
+    std::vector<ScrollRect*> scrollRects_;
+    uint64_t scrollHierarchy_ = 0, scrollComponents_ = 0;
 };
 
 }  // namespace engine
