@@ -11,11 +11,13 @@
 #endif
 #include <png.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <map>
 
@@ -243,10 +245,11 @@ uint32_t ExpandRgb(const uint8_t*, uint8_t*, uint32_t) { return 0; }
 // while the decoder inflates, or the decoder itself when it needs it.
 struct ZeroFilled {
     explicit ZeroFilled(size_t n) : size(n) {}
-    void Run() {
+    // True when this call made the buffer.
+    bool Run() {
         {
             std::lock_guard<std::mutex> lock(m);
-            if (started) return;
+            if (started) return false;
             started = true;
         }
         std::vector<uint8_t> b(size);
@@ -256,6 +259,7 @@ struct ZeroFilled {
             done = true;
         }
         cv.notify_all();
+        return true;
     }
     std::vector<uint8_t> Take() {
         Run();
@@ -269,6 +273,8 @@ struct ZeroFilled {
     bool started = false, done = false;
     std::vector<uint8_t> buffer;
 };
+
+void QueueZeroFill(const std::shared_ptr<ZeroFilled>& buffer);
 
 // The same picture as DecodePng for a plain 8-bit RGB or RGBA PNG (the only
 // kind that is deferred), with libdeflate's whole-buffer inflate, several
@@ -326,7 +332,7 @@ bool DecodePlainPngFast(const std::string& file, int& w, int& h, std::vector<uin
     // The picture's own buffer is zero-filled meanwhile (its first touch
     // costs as much as the inflating).
     auto target = std::make_shared<ZeroFilled>(static_cast<size_t>(W) * H * 4);
-    if (WorkerPool::ThreadCount() > 1) WorkerPool::QueueUserWorkItem([target] { target->Run(); });
+    if (WorkerPool::ThreadCount() > 1) QueueZeroFill(target);
     std::unique_ptr<uint8_t[]> raw(new uint8_t[stride * H + 4]);  // every byte is written before it is read
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     if (!d) return false;
@@ -464,6 +470,64 @@ struct Texture::PendingDecode {
     }
 };
 
+namespace {
+// Work done ahead on the pool for pictures about to be drawn, most urgent
+// first: buffers a decoder is about to write, then the largest picture
+// waiting (the longest decode decides when a first frame can be drawn).
+// Every item queues one pool job; a job runs the most urgent item that
+// nobody has taken yet.
+class AheadQueue {
+public:
+    // run: does the item unless someone has, and says whether it did.
+    using Item = std::function<bool()>;
+    void Buffer(Item run) { Push(true, 0, std::move(run)); }
+    void Decode(Item run, long pixels) { Push(false, pixels, std::move(run)); }
+
+private:
+    struct Entry {
+        bool buffer;
+        long pixels;
+        Item run;
+    };
+    void Push(bool buffer, long pixels, Item run) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            items_.push_back({buffer, pixels, std::move(run)});
+        }
+        WorkerPool::QueueUserWorkItem([this] { RunOne(); });
+    }
+    void RunOne() {
+        for (;;) {
+            Item run;
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                if (items_.empty()) return;
+                auto best = std::max_element(items_.begin(), items_.end(), [](const Entry& a, const Entry& b) {
+                    return a.buffer != b.buffer ? b.buffer : a.pixels < b.pixels;
+                });
+                run = std::move(best->run);
+                items_.erase(best);
+            }
+            if (run()) return;
+        }
+    }
+    std::mutex m_;
+    std::vector<Entry> items_;
+};
+
+AheadQueue& Ahead() {
+    static AheadQueue* queue = new AheadQueue;  // pool jobs may outlive static destruction
+    return *queue;
+}
+
+void QueueZeroFill(const std::shared_ptr<ZeroFilled>& buffer) {
+    Ahead().Buffer([b = std::weak_ptr<ZeroFilled>(buffer)] {
+        auto live = b.lock();
+        return live && live->Run();
+    });
+}
+}  // namespace
+
 void Texture::EnsurePixels() const {
     if (!pending_) return;
     std::shared_ptr<PendingDecode> p = std::move(pending_);
@@ -500,7 +564,13 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
         t->pending_->file = file->string();
         t->pending_->path = path;
         // With a GL context the picture will be drawn soon: decode it meanwhile.
-        if (gpu::CurrentContext() != 0) WorkerPool::QueueUserWorkItem([p = t->pending_] { p->Run(); });
+        if (gpu::CurrentContext() != 0)
+            Ahead().Decode(
+                [p = std::weak_ptr<PendingDecode>(t->pending_)] {
+                    auto live = p.lock();
+                    return live && live->Run();
+                },
+                static_cast<long>(w) * h);
         cache[path] = t;
         return t;
     }
