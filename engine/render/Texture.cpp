@@ -281,7 +281,11 @@ void QueueZeroFill(const std::shared_ptr<ZeroFilled>& buffer);
 // times quicker than zlib's. False for anything it does not take exactly
 // (any bad checksum, chunk or length included): the caller then decodes with
 // libpng, which reports the fault as before.
-bool DecodePlainPngFast(const std::string& file, int& w, int& h, std::vector<uint8_t>& out) {
+// progress (optional) hears, now and then, how many rows of the output from
+// its top (the last rows of the buffer) are final.
+using DecodeProgress = std::function<void(const uint8_t* pixels, uint32_t finishedRows)>;
+bool DecodePlainPngFast(const std::string& file, int& w, int& h, std::vector<uint8_t>& out,
+                        const DecodeProgress& progress = nullptr) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
     const std::streamoff size = in.tellg();
@@ -368,6 +372,7 @@ bool DecodePlainPngFast(const std::string& file, int& w, int& h, std::vector<uin
             }
         }
         std::swap(prev, row);
+        if (progress && ((y + 1) % 64 == 0 || y + 1 == H)) progress(out.data(), y + 1);
     }
     g_decodedPixels += static_cast<long>(w) * h;
     return true;
@@ -442,7 +447,8 @@ struct Texture::PendingDecode {
     std::string error;
 
     // Runs the decoding unless another thread has taken it; true when it did.
-    bool Run() {
+    // also hears the quick path's progress too, on this thread.
+    bool Run(const DecodeProgress& also = nullptr) {
         {
             std::lock_guard<std::mutex> lock(m);
             if (state != State::Queued) return false;
@@ -451,9 +457,19 @@ struct Texture::PendingDecode {
         int dw = 0, dh = 0;
         std::vector<uint8_t> out;
         std::string err;
-        const bool good = DecodePlainPngFast(file, dw, dh, out) || DecodePng(file, dw, dh, out, err);
+        const bool quick = DecodePlainPngFast(file, dw, dh, out, [this, &also](const uint8_t* p, uint32_t finished) {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                streamBase = p;
+                streamRows = static_cast<int>(finished);
+            }
+            cv.notify_all();
+            if (also) also(p, finished);
+        });
+        const bool good = quick || DecodePng(file, dw, dh, out, err);
         {
             std::lock_guard<std::mutex> lock(m);
+            if (!quick) streamBase = nullptr, streamRows = 0;  // rows handed out are not the final ones
             ok = good;
             w = dw;
             h = dh;
@@ -468,6 +484,9 @@ struct Texture::PendingDecode {
         std::unique_lock<std::mutex> lock(m);
         cv.wait(lock, [&] { return state == State::Done; });
     }
+    // Rows finished so far by the quick path (from the top of the picture).
+    const uint8_t* streamBase = nullptr;
+    int streamRows = 0;
 };
 
 namespace {
@@ -542,6 +561,51 @@ void Texture::EnsurePixels() const {
     } else {
         pixels = std::move(p->pixels);
     }
+}
+
+bool Texture::StreamPixels(const std::function<void(int, int, const uint8_t*)>& upload) const {
+    std::shared_ptr<PendingDecode> p = pending_;
+    if (!p) return false;
+    int handed = 0;
+    const uint8_t* base = nullptr;
+    bool whole = false;
+    auto hand = [&](const uint8_t* rows, int finished) {
+        const int first = height - finished;
+        upload(first, finished - handed, rows + static_cast<size_t>(first) * width * 4);
+        handed = finished;
+    };
+    // Not started yet: decode here, handing rows over between them.
+    if (p->Run([&](const uint8_t* rows, uint32_t finished) {
+            if (!base || base == rows) base = rows, hand(rows, static_cast<int>(finished));
+        })) {
+        std::lock_guard<std::mutex> lock(p->m);
+        whole = p->ok && p->streamBase == base && handed == height && p->w == width && p->h == height;
+    } else {
+        std::unique_lock<std::mutex> lock(p->m);
+        if (p->state != PendingDecode::State::Running) {
+            lock.unlock();
+            EnsurePixels();
+            return false;
+        }
+        for (;;) {
+            p->cv.wait(lock, [&] { return p->state == PendingDecode::State::Done || p->streamRows > handed; });
+            if (p->streamBase && p->streamRows > handed && (!base || base == p->streamBase)) {
+                base = p->streamBase;
+                const int finished = p->streamRows;
+                lock.unlock();
+                // Finished rows are not written again; the decoder goes on below them.
+                hand(base, finished);
+                lock.lock();
+                continue;
+            }
+            if (p->state == PendingDecode::State::Done) {
+                whole = p->ok && p->streamBase == base && handed == height && p->w == width && p->h == height;
+                break;
+            }
+        }
+    }
+    EnsurePixels();
+    return whole && !pixels.empty();
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
