@@ -3,22 +3,43 @@
 // headless frame of the scene (input, Starts, fixed steps with physics,
 // Update, timers, LateUpdate, UI layout and events, GUI, destruction),
 // stepped on the fake clock at 1/60 s. Time is the process's CPU time, so a
-// worker thread's share (the sea's evaluation in the battle scenes, queued
-// once a frame as a real frame queues it) counts too.
+// worker thread's share counts too: in the battles the sea is evaluated once
+// a frame on the worker at the game's grid size, as a real frame queues it
+// (each frame waits for the evaluation it queued, so none is skipped).
+//
+// Battles: the arena with 3 (the game's own mission 10 set-up), 10 and 30
+// armed enemies around the player's start. Every ship gets a large health in
+// a scratch copy of the content, so nobody sinks and the fight goes on for
+// the whole run; the player sails and presses its fire button every half
+// second, the enemies sail at it and fire their salvos.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorkerPool.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
+#include "ocean/Ocean.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr const char* kBtnShoot = "CanvasUISceneBattle/Panel/ScrollViewRight/Viewport/Content/ImagePrefab1/btnShoot";
 
 double ProcessCpuSeconds() {
     timespec t{};
@@ -26,27 +47,126 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-std::map<std::string, double> g_msPerFrame;
+struct Result {
+    double msPerFrame = 0;
+    int enemies = -1;       // ships tagged "Enemy" at the end, battles only
+    int mostShots = 0;      // most projectiles in flight at once, battles only
+    std::string oceanN;
+};
+std::map<std::string, Result> g_results;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream f(p);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+// The game's content with every ship's health raised and arena layouts of
+// 10 and 30 enemies, in a scratch folder removed at exit.
+struct BattleContent {
+    fs::path root;
+    std::set<std::string> projectiles;  // template names of the weapons' projectiles
+    BattleContent() {
+        root = fs::temp_directory_path() / ("galleys-bench-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::copy(engine::testing::GameHarness::GameContentRoot(), root, fs::copy_options::recursive);
+        const fs::path ships = root / "XML_Store/XML_ship/health_ship.xml";
+        const std::string table = std::regex_replace(ReadFile(ships), std::regex("health=\"[0-9]+\""),
+                                                     "health=\"1000000\"");
+        std::ofstream(ships) << table;
+        const std::string weapons = ReadFile(root / "XML_Store/XML_weapon/weapon.xml");
+        const std::regex path("path=\"[^\"]*/([^\"/]+)\"");
+        for (auto it = std::sregex_iterator(weapons.begin(), weapons.end(), path); it != std::sregex_iterator(); ++it)
+            projectiles.insert((*it)[1].str() + "(Clone)");
+        for (int count : {10, 30}) {
+            // The three ships of mission 10, repeated in rows ahead of the player.
+            static const char* kPrefab[] = {"goPirateShallop1", "goEgyptShallop1", "goEgyptCataphract1"};
+            static const char* kWeapon[] = {"1", "1", "2"};
+            std::ostringstream x;
+            x << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<battle>\n";
+            for (int i = 0; i < count; ++i)
+                x << "  <enemy id=\"" << i + 1 << "\" name=\"goEnemy" << i + 1 << "\" prefab=\"" << kPrefab[i % 3]
+                  << "\" weap_id=\"" << kWeapon[i % 3] << "\" weap_board=\"4\" posX=\"" << -90 + 20 * (i % 10)
+                  << "\" posY=\"0\" posZ=\"" << 85 + 30 * (i / 10) << "\" speed=\"5.5\" />\n";
+            x << "  <money silver=\"3600\" />\n  <score score=\"1440\" />\n</battle>\n";
+            std::ofstream(root / ("XML_Store/XML_enemy/ArenaScene/bench_arena_" + std::to_string(count) + ".xml"))
+                << x.str();
+        }
+    }
+    ~BattleContent() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+BattleContent& Content() {
+    static BattleContent c;
+    return c;
+}
+
+void Count(const std::set<std::string>& projectiles, int& enemies, int& shots) {
+    enemies = shots = 0;
+    for (engine::GameObject* g : engine::SceneManager::GetActiveScene().AllObjectsInHierarchyOrder()) {
+        if (g->transform->parent()) continue;
+        if (g->tag == "Enemy") ++enemies;
+        if (projectiles.count(g->name)) ++shots;
+    }
+}
 
 // Runs the scene on a fresh store, lets it settle (start-up, the map's
-// first-run reload, panels and music starting), then times frames.
+// first-run reload, panels and music starting, ships sailing in), then times
+// frames.
 void SceneFrame(benchmark::State& state, const std::string& label, const std::string& scene,
-                const std::map<std::string, std::string>& keys) {
-    engine::testing::GameHarness h;
+                const std::map<std::string, std::string>& keys, bool battle) {
+    engine::testing::HarnessOptions options;
+    if (battle) options.contentRoot = Content().root.string();
+    engine::testing::GameHarness h(options);
     for (const auto& [k, v] : keys) engine::PersistentStore::SetString(k, v);
+    if (battle) engine::PersistentStore::SetInt("prefab_id", 1);
     h.LoadScene(scene);
-    h.Step(180);
+    for (int i = 0; i < 180; ++i) {
+        h.Step(1);
+        engine::WorkerPool::WaitIdle();
+    }
     if (h.SceneName() != scene) {
         state.SkipWithError(("the scene did not stay: now " + h.SceneName()).c_str());
         return;
     }
+    Result r;
+    if (battle)
+        for (engine::GameObject* g : engine::SceneManager::GetActiveScene().AllObjectsInHierarchyOrder())
+            if (auto* ocean = g->GetComponent<PhillipsOcean::Ocean>()) r.oceanN = std::to_string(ocean->N);
     const double start = ProcessCpuSeconds();
     long frames = 0;
     for (auto _ : state) {
-        h.Step(1);
+        if (battle && frames % 30 == 0) h.Click(kBtnShoot);  // one frame, with the press
+        else h.Step(1);
+        engine::WorkerPool::WaitIdle();
         ++frames;
+        if (battle && frames % 10 == 0) {
+            state.PauseTiming();
+            int enemies = 0, shots = 0;
+            Count(Content().projectiles, enemies, shots);
+            r.mostShots = std::max(r.mostShots, shots);
+            r.enemies = enemies;
+            state.ResumeTiming();
+        }
     }
-    g_msPerFrame[label] = (ProcessCpuSeconds() - start) * 1e3 / static_cast<double>(std::max(1L, frames));
+    r.msPerFrame = (ProcessCpuSeconds() - start) * 1e3 / static_cast<double>(std::max(1L, frames));
+    if (h.SceneName() != scene) {
+        state.SkipWithError(("the scene did not stay: now " + h.SceneName()).c_str());
+        return;
+    }
+    g_results[label] = r;
+}
+
+void Register(const std::string& label, const std::string& scene, std::map<std::string, std::string> keys,
+              bool battle) {
+    benchmark::RegisterBenchmark(("scene_frame/" + label).c_str(), SceneFrame, label, scene, keys, battle)
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(1.0);
 }
 
 }  // namespace
@@ -56,33 +176,32 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     std::printf("reference: a 60 Hz frame (%.1f ms); work per iteration: one headless frame of the scene, process "
-                "CPU time\n",
+                "CPU time (the sea's evaluation on the worker included)\n",
                 kFrameBudgetMs);
-    benchmark::RegisterBenchmark("scene_frame/map", SceneFrame, std::string("map"), std::string("1_StrategicMap"),
-                                 std::map<std::string, std::string>{})
-        ->MeasureProcessCPUTime()
-        ->Unit(benchmark::kMicrosecond)
-        ->MinTime(1.0);
-    benchmark::RegisterBenchmark("scene_frame/city", SceneFrame, std::string("city"), std::string("2_SceneCity"),
-                                 std::map<std::string, std::string>{{"cityxml", "heliopolis"}, {"gomap", "goHeliopolis"}})
-        ->MeasureProcessCPUTime()
-        ->Unit(benchmark::kMicrosecond)
-        ->MinTime(1.0);
-    // Arena battles with 3, 10 and 30 armed enemies belong here once enemies
-    // that sail and fire exist: the same measurement on "4_ArenaScene" with an
-    // arena layout of that many enemies, the player's ship steering and
-    // firing by script, and the sea evaluated once a frame on the worker.
+    Register("map", "1_StrategicMap", {}, false);
+    Register("city", "2_SceneCity", {{"cityxml", "heliopolis"}, {"gomap", "goHeliopolis"}}, false);
+    const std::map<std::string, std::string> played = {
+        {"prefab1", "goEgyptHeavyBoat1"}, {"language", "English"}, {"langfile", "english"}, {"gomap", "goHeliopolis"}};
+    for (const char* layout : {"arena_mission10", "bench_arena_10", "bench_arena_30"}) {
+        auto keys = played;
+        keys["arena_scene"] = layout;
+        const std::string n = std::string(layout) == "arena_mission10" ? "3" : std::string(layout).substr(12);
+        Register("arena_" + n, "4_ArenaScene", keys, true);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* label : {"map", "city"}) {
-        auto it = g_msPerFrame.find(label);
-        if (it == g_msPerFrame.end()) {
+    for (const char* label : {"map", "city", "arena_3", "arena_10", "arena_30"}) {
+        auto it = g_results.find(label);
+        if (it == g_results.end()) {
             std::printf("scene=%s not measured\n", label);
             continue;
         }
-        std::printf("scene=%s frame_cpu_us=%.1f frame_share=%.3f%% (of %.1f ms)\n", label, it->second * 1e3,
-                    100.0 * it->second / kFrameBudgetMs, kFrameBudgetMs);
+        const Result& r = it->second;
+        std::printf("scene=%s frame_cpu_us=%.1f frame_share=%.3f%% (of %.1f ms)", label, r.msPerFrame * 1e3,
+                    100.0 * r.msPerFrame / kFrameBudgetMs, kFrameBudgetMs);
+        if (r.enemies >= 0) std::printf(" enemies=%d most_projectiles_in_flight=%d ocean_N=%s", r.enemies, r.mostShots,
+                        r.oceanN.empty() ? "none" : r.oceanN.c_str());
+        std::printf("\n");
     }
-    std::printf("scene=arena_3 / arena_10 / arena_30: not measured (battle with armed, firing enemies not built yet)\n");
     return 0;
 }

@@ -117,6 +117,9 @@ void UploadMipLevels(const Texture& t, GLenum internal, GLenum format, GLenum ty
     }
 }
 
+// Pictures of this many pixels and more go up while they are decoded.
+constexpr long kStreamedUploadPixels = 1 << 20;
+
 // Immutable texture storage (core in 4.2, or the extension).
 bool HasTextureStorage() {
     static const bool has = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
@@ -153,6 +156,29 @@ GLuint TextureName(const Texture* t) {
     GLenum internal = GL_RGBA8, format = GL_RGBA, type = GL_UNSIGNED_BYTE;
     if (t->format == TextureFormat::R8) internal = GL_R8, format = GL_RED;
     if (t->format == TextureFormat::RFloat) internal = GL_R32F, format = GL_RED, type = GL_FLOAT;
+    const bool point = t->filterMode == FilterMode::Point;
+    auto levelsOf = [](int w, int h) {
+        int levels = 1;
+        for (; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) ++levels;
+        return levels;
+    };
+    // A large picture still being decoded goes up row by row as its decoder
+    // finishes them, so the upload overlaps the decoding.
+    bool streamed = false;
+    if (t->pixelsPending() && t->format == TextureFormat::RGBA8 && !point && HasTextureStorage() &&
+        static_cast<long>(t->width) * t->height >= kStreamedUploadPixels) {
+        glTexStorage2D(GL_TEXTURE_2D, levelsOf(t->width, t->height), internal, t->width, t->height);
+        streamed = t->StreamPixels([&](int first, int rows, const uint8_t* bytes) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, t->width, rows, format, type, bytes);
+        });
+        if (!streamed) {  // the storage is fixed: start again on a fresh name
+            glDeleteTextures(1, &t->glHandle);
+            GLuint fresh = 0;
+            glGenTextures(1, &fresh);
+            t->glHandle = fresh;
+            glBindTexture(GL_TEXTURE_2D, fresh);
+        }
+    }
     t->EnsurePixels();
     size_t need = static_cast<size_t>(std::max(0, t->width)) * std::max(0, t->height) * t->BytesPerPixel();
     bool ok = t->width > 0 && t->height > 0 && t->pixels.size() >= need;
@@ -163,7 +189,6 @@ GLuint TextureName(const Texture* t) {
         glTexImage2D(GL_TEXTURE_2D, 0, internal, 1, 1, 0, format, type,
                      t->format == TextureFormat::RFloat ? static_cast<const void*>(&one) : white);
     }
-    bool point = t->filterMode == FilterMode::Point;
     // Mipmaps keep shrunk pictures and far text smooth; lookup tables stay exact.
     bool mips = ok && !point && t->format != TextureFormat::RFloat && (t->width > 1 || t->height > 1);
     // 8-bit levels from the CPU go into storage made for the whole chain at
@@ -171,10 +196,10 @@ GLuint TextureName(const Texture* t) {
     // copies every level again at the first draw.
     const bool storage =
         ok && mips && (t->format == TextureFormat::RGBA8 || t->format == TextureFormat::R8) && HasTextureStorage();
-    if (storage) {
-        int levels = 1;
-        for (int w = t->width, h = t->height; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) ++levels;
-        glTexStorage2D(GL_TEXTURE_2D, levels, internal, t->width, t->height);
+    if (streamed) {
+        // Level 0 is up; the storage holds the whole chain.
+    } else if (storage) {
+        glTexStorage2D(GL_TEXTURE_2D, levelsOf(t->width, t->height), internal, t->width, t->height);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, format, type, t->pixels.data());
     } else if (ok) {
         glTexImage2D(GL_TEXTURE_2D, 0, internal, t->width, t->height, 0, format, type, t->pixels.data());

@@ -11,11 +11,13 @@
 #endif
 #include <png.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <map>
 
@@ -246,10 +248,11 @@ uint32_t ExpandRgb(const uint8_t*, uint8_t*, uint32_t) { return 0; }
 // while the decoder inflates, or the decoder itself when it needs it.
 struct ZeroFilled {
     explicit ZeroFilled(size_t n) : size(n) {}
-    void Run() {
+    // True when this call made the buffer.
+    bool Run() {
         {
             std::lock_guard<std::mutex> lock(m);
-            if (started) return;
+            if (started) return false;
             started = true;
         }
         std::vector<uint8_t> b(size);
@@ -259,6 +262,7 @@ struct ZeroFilled {
             done = true;
         }
         cv.notify_all();
+        return true;
     }
     std::vector<uint8_t> Take() {
         Run();
@@ -273,12 +277,18 @@ struct ZeroFilled {
     std::vector<uint8_t> buffer;
 };
 
+void QueueZeroFill(const std::shared_ptr<ZeroFilled>& buffer);
+
 // The same picture as DecodePng for a plain 8-bit RGB or RGBA PNG (the only
 // kind that is deferred), with libdeflate's whole-buffer inflate, several
 // times quicker than zlib's. False for anything it does not take exactly
 // (any bad checksum, chunk or length included): the caller then decodes with
 // libpng, which reports the fault as before.
-bool DecodePlainPngFast(const std::string& file, int& w, int& h, std::vector<uint8_t>& out) {
+// progress (optional) hears, now and then, how many rows of the output from
+// its top (the last rows of the buffer) are final.
+using DecodeProgress = std::function<void(const uint8_t* pixels, uint32_t finishedRows)>;
+bool DecodePlainPngFast(const std::string& file, int& w, int& h, std::vector<uint8_t>& out,
+                        const DecodeProgress& progress = nullptr) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
     const std::streamoff size = in.tellg();
@@ -329,7 +339,7 @@ bool DecodePlainPngFast(const std::string& file, int& w, int& h, std::vector<uin
     // The picture's own buffer is zero-filled meanwhile (its first touch
     // costs as much as the inflating).
     auto target = std::make_shared<ZeroFilled>(static_cast<size_t>(W) * H * 4);
-    if (WorkerPool::ThreadCount() > 1) WorkerPool::QueueUserWorkItem([target] { target->Run(); });
+    if (WorkerPool::ThreadCount() > 1) QueueZeroFill(target);
     std::unique_ptr<uint8_t[]> raw(new uint8_t[stride * H + 4]);  // every byte is written before it is read
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     if (!d) return false;
@@ -365,6 +375,7 @@ bool DecodePlainPngFast(const std::string& file, int& w, int& h, std::vector<uin
             }
         }
         std::swap(prev, row);
+        if (progress && ((y + 1) % 64 == 0 || y + 1 == H)) progress(out.data(), y + 1);
     }
     g_decodedPixels += static_cast<long>(w) * h;
     return true;
@@ -439,7 +450,8 @@ struct Texture::PendingDecode {
     std::string error;
 
     // Runs the decoding unless another thread has taken it; true when it did.
-    bool Run() {
+    // also hears the quick path's progress too, on this thread.
+    bool Run(const DecodeProgress& also = nullptr) {
         {
             std::lock_guard<std::mutex> lock(m);
             if (state != State::Queued) return false;
@@ -448,9 +460,19 @@ struct Texture::PendingDecode {
         int dw = 0, dh = 0;
         std::vector<uint8_t> out;
         std::string err;
-        const bool good = DecodePlainPngFast(file, dw, dh, out) || DecodePng(file, dw, dh, out, err);
+        const bool quick = DecodePlainPngFast(file, dw, dh, out, [this, &also](const uint8_t* p, uint32_t finished) {
+            {
+                std::lock_guard<std::mutex> lock(m);
+                streamBase = p;
+                streamRows = static_cast<int>(finished);
+            }
+            cv.notify_all();
+            if (also) also(p, finished);
+        });
+        const bool good = quick || DecodePng(file, dw, dh, out, err);
         {
             std::lock_guard<std::mutex> lock(m);
+            if (!quick) streamBase = nullptr, streamRows = 0;  // rows handed out are not the final ones
             ok = good;
             w = dw;
             h = dh;
@@ -465,7 +487,68 @@ struct Texture::PendingDecode {
         std::unique_lock<std::mutex> lock(m);
         cv.wait(lock, [&] { return state == State::Done; });
     }
+    // Rows finished so far by the quick path (from the top of the picture).
+    const uint8_t* streamBase = nullptr;
+    int streamRows = 0;
 };
+
+namespace {
+// Work done ahead on the pool for pictures about to be drawn, most urgent
+// first: buffers a decoder is about to write, then the largest picture
+// waiting (the longest decode decides when a first frame can be drawn).
+// Every item queues one pool job; a job runs the most urgent item that
+// nobody has taken yet.
+class AheadQueue {
+public:
+    // run: does the item unless someone has, and says whether it did.
+    using Item = std::function<bool()>;
+    void Buffer(Item run) { Push(true, 0, std::move(run)); }
+    void Decode(Item run, long pixels) { Push(false, pixels, std::move(run)); }
+
+private:
+    struct Entry {
+        bool buffer;
+        long pixels;
+        Item run;
+    };
+    void Push(bool buffer, long pixels, Item run) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            items_.push_back({buffer, pixels, std::move(run)});
+        }
+        WorkerPool::QueueUserWorkItem([this] { RunOne(); });
+    }
+    void RunOne() {
+        for (;;) {
+            Item run;
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                if (items_.empty()) return;
+                auto best = std::max_element(items_.begin(), items_.end(), [](const Entry& a, const Entry& b) {
+                    return a.buffer != b.buffer ? b.buffer : a.pixels < b.pixels;
+                });
+                run = std::move(best->run);
+                items_.erase(best);
+            }
+            if (run()) return;
+        }
+    }
+    std::mutex m_;
+    std::vector<Entry> items_;
+};
+
+AheadQueue& Ahead() {
+    static AheadQueue* queue = new AheadQueue;  // pool jobs may outlive static destruction
+    return *queue;
+}
+
+void QueueZeroFill(const std::shared_ptr<ZeroFilled>& buffer) {
+    Ahead().Buffer([b = std::weak_ptr<ZeroFilled>(buffer)] {
+        auto live = b.lock();
+        return live && live->Run();
+    });
+}
+}  // namespace
 
 void Texture::EnsurePixels() const {
     if (!pending_) return;
@@ -481,6 +564,51 @@ void Texture::EnsurePixels() const {
     } else {
         pixels = std::move(p->pixels);
     }
+}
+
+bool Texture::StreamPixels(const std::function<void(int, int, const uint8_t*)>& upload) const {
+    std::shared_ptr<PendingDecode> p = pending_;
+    if (!p) return false;
+    int handed = 0;
+    const uint8_t* base = nullptr;
+    bool whole = false;
+    auto hand = [&](const uint8_t* rows, int finished) {
+        const int first = height - finished;
+        upload(first, finished - handed, rows + static_cast<size_t>(first) * width * 4);
+        handed = finished;
+    };
+    // Not started yet: decode here, handing rows over between them.
+    if (p->Run([&](const uint8_t* rows, uint32_t finished) {
+            if (!base || base == rows) base = rows, hand(rows, static_cast<int>(finished));
+        })) {
+        std::lock_guard<std::mutex> lock(p->m);
+        whole = p->ok && p->streamBase == base && handed == height && p->w == width && p->h == height;
+    } else {
+        std::unique_lock<std::mutex> lock(p->m);
+        if (p->state != PendingDecode::State::Running) {
+            lock.unlock();
+            EnsurePixels();
+            return false;
+        }
+        for (;;) {
+            p->cv.wait(lock, [&] { return p->state == PendingDecode::State::Done || p->streamRows > handed; });
+            if (p->streamBase && p->streamRows > handed && (!base || base == p->streamBase)) {
+                base = p->streamBase;
+                const int finished = p->streamRows;
+                lock.unlock();
+                // Finished rows are not written again; the decoder goes on below them.
+                hand(base, finished);
+                lock.lock();
+                continue;
+            }
+            if (p->state == PendingDecode::State::Done) {
+                whole = p->ok && p->streamBase == base && handed == height && p->w == width && p->h == height;
+                break;
+            }
+        }
+    }
+    EnsurePixels();
+    return whole && !pixels.empty();
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
@@ -503,7 +631,13 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
         t->pending_->file = file->string();
         t->pending_->path = path;
         // With a GL context the picture will be drawn soon: decode it meanwhile.
-        if (gpu::CurrentContext() != 0) WorkerPool::QueueUserWorkItem([p = t->pending_] { p->Run(); });
+        if (gpu::CurrentContext() != 0)
+            Ahead().Decode(
+                [p = std::weak_ptr<PendingDecode>(t->pending_)] {
+                    auto live = p.lock();
+                    return live && live->Run();
+                },
+                static_cast<long>(w) * h);
         cache[path] = t;
         return t;
     }

@@ -5,6 +5,7 @@
 // decoded when first needed (EnsurePixels), ahead of time on the worker pool
 // when a GL context exists, so headless runs decode nothing they never draw.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,15 @@ public:
     // logged once and leaves the pixels empty (drawn white).
     void EnsurePixels() const;
     bool pixelsPending() const { return pending_ != nullptr; }
+    // For the renderer, for a picture whose decoding is pending: hands its
+    // rows to `upload` as they are finished (first row, count, their bytes;
+    // rows bottom-up as in `pixels`), while a worker decodes it or, when
+    // none has started yet, while this thread does; then fills `pixels` as
+    // EnsurePixels does. True when every row of the final pixels went
+    // through `upload`; false (nothing or only part handed over) when the
+    // rows must be taken from `pixels` as usual: the decoding had finished,
+    // took the slow path, or failed.
+    bool StreamPixels(const std::function<void(int firstRow, int rows, const uint8_t* bytes)>& upload) const;
     void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void Apply() { ++version; }
 

@@ -22,10 +22,18 @@ namespace {
 // Bumped by every change of an active flag or a parent; cached answers of
 // older versions are recomputed (versions start at 1, so a new object has none).
 uint64_t g_hierarchyVersion = 1;
+// Bumped whenever an object gains or loses a component.
+uint64_t g_componentsVersion = 1;
 }  // namespace
 
 void GameObject::HierarchyChanged() { ++g_hierarchyVersion; }
 uint64_t GameObject::HierarchyVersion() { return g_hierarchyVersion; }
+
+void GameObject::ComponentsChanged() {
+    lookups_.clear();
+    ++g_componentsVersion;
+}
+uint64_t GameObject::ComponentsVersion() { return g_componentsVersion; }
 
 bool GameObject::activeInHierarchy() const {
     if (activeVersion_ == g_hierarchyVersion) return activeCached_;

@@ -86,6 +86,8 @@ public:
     }
     // Changes with every change of an active flag, a parent, or the set of objects.
     static uint64_t HierarchyVersion();
+    // Changes whenever a component is added to or removed from any object.
+    static uint64_t ComponentsVersion();
 
 private:
     friend class Transform;
@@ -106,7 +108,7 @@ private:
         std::vector<void*> found;
     };
     // Called whenever components_ changes.
-    void ComponentsChanged() { lookups_.clear(); }
+    void ComponentsChanged();
     // Called whenever an active flag or a parent changes anywhere.
     static void HierarchyChanged();
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

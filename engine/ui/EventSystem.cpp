@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/input/Input.h"
@@ -112,6 +113,85 @@ EventSystem::~EventSystem() = default;
 void EventSystem::SceneUnloading(Scene&) {
     pointers_.clear();
     overUi_.clear();
+    lastHits_.clear();
+    uiParts_.clear();
+    partsHierarchy_ = partsComponents_ = 0;
+}
+
+namespace {
+uint64_t g_pointerRaycasts = 0;
+
+void Put(std::vector<uint32_t>& out, float v) {
+    uint32_t w;
+    std::memcpy(&w, &v, sizeof w);
+    out.push_back(w);
+}
+void Put(std::vector<uint32_t>& out, const void* p) {
+    const auto v = reinterpret_cast<uintptr_t>(p);
+    out.push_back(static_cast<uint32_t>(v));
+    out.push_back(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
+}
+void Put(std::vector<uint32_t>& out, uint64_t v) {
+    out.push_back(static_cast<uint32_t>(v));
+    out.push_back(static_cast<uint32_t>(v >> 32));
+}
+}  // namespace
+
+uint64_t EventSystem::PointerRaycasts() { return g_pointerRaycasts; }
+
+void EventSystem::ReadUiState() {
+    if (partsHierarchy_ != GameObject::HierarchyVersion() || partsComponents_ != GameObject::ComponentsVersion()) {
+        uiParts_.clear();
+        for (GameObject* go : runtime_.scene().AllObjectsInHierarchyOrder()) {
+            if (!go->activeInHierarchy() || !go->GetComponentInParent<Canvas>()) continue;
+            UiPart part{go, go->GetComponent<RectTransform>(), go->GetComponent<Canvas>(), {}, {}};
+            for (Graphic* g : go->GetComponents<Graphic>()) part.graphics.push_back(g);
+            for (ScrollRect* sr : go->GetComponents<ScrollRect>()) part.scrollViews.push_back(sr);
+            uiParts_.push_back(std::move(part));
+        }
+        partsHierarchy_ = GameObject::HierarchyVersion();
+        partsComponents_ = GameObject::ComponentsVersion();
+    }
+    std::vector<uint32_t>& out = uiState_;
+    out.clear();
+    Put(out, GameObject::HierarchyVersion());
+    Put(out, GameObject::ComponentsVersion());
+    out.push_back(static_cast<uint32_t>(Screen::width));
+    out.push_back(static_cast<uint32_t>(Screen::height));
+    for (const UiPart& p : uiParts_) {
+        const Transform* t = p.object->transform;
+        Put(out, t->localPosition.x), Put(out, t->localPosition.y);
+        Put(out, t->localScale.x), Put(out, t->localScale.y);
+        if (const RectTransform* rt = p.rect)
+            for (const Vector2& v : {rt->anchorMin, rt->anchorMax, rt->pivot, rt->anchoredPosition, rt->sizeDelta})
+                Put(out, v.x), Put(out, v.y);
+        if (const Canvas* c = p.canvas) {
+            out.push_back((c->enabled ? 1u : 0u) | (c->overrideSorting ? 2u : 0u) |
+                          (c->scaleMode == Canvas::ScaleMode::ConstantPixelSize ? 4u : 0u));
+            out.push_back(static_cast<uint32_t>(c->sortingOrder));
+            Put(out, c->referenceResolution.x), Put(out, c->referenceResolution.y);
+            Put(out, c->matchWidthOrHeight), Put(out, c->constantScaleFactor);
+        }
+        for (const Graphic* g : p.graphics) out.push_back((g->enabled ? 1u : 0u) | (g->raycastTarget ? 2u : 0u));
+        for (const ScrollRect* sr : p.scrollViews) {
+            out.push_back(sr->enabled ? 1u : 0u);
+            Put(out, sr->viewport);
+        }
+    }
+}
+
+GameObject* EventSystem::PointerHit(int id, Vector2 pos, bool pressChanged) {
+    ReadUiState();
+    auto it = lastHits_.find(id);
+    if (it != lastHits_.end() && !pressChanged && it->second.position == pos && it->second.ui == uiState_)
+        return it->second.over;
+    ++g_pointerRaycasts;
+    GameObject* over = RaycastTop(pos);
+    LastHit& last = lastHits_[id];
+    last.position = pos;
+    last.over = over;
+    last.ui = uiState_;
+    return over;
 }
 
 void EventSystem::BeginFrame() { Process(); }
@@ -119,10 +199,16 @@ void EventSystem::BeginFrame() { Process(); }
 void EventSystem::AfterUpdate() {
     LayoutGroup::LayoutAll();
     if (!runtime_.HasScene()) return;
-    for (GameObject* go : runtime_.scene().AllObjectsInHierarchyOrder())
-        if (go->activeInHierarchy())
-            for (auto* sr : go->GetComponents<ScrollRect>())
-                if (sr->enabled) sr->ClampContent();
+    if (scrollHierarchy_ != GameObject::HierarchyVersion() || scrollComponents_ != GameObject::ComponentsVersion()) {
+        scrollRects_.clear();
+        for (GameObject* go : runtime_.scene().AllObjectsInHierarchyOrder())
+            if (go->activeInHierarchy())
+                for (auto* sr : go->GetComponents<ScrollRect>()) scrollRects_.push_back(sr);
+        scrollHierarchy_ = GameObject::HierarchyVersion();
+        scrollComponents_ = GameObject::ComponentsVersion();
+    }
+    for (ScrollRect* sr : scrollRects_)
+        if (sr->enabled) sr->ClampContent();
 }
 
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 p) {
@@ -198,13 +284,16 @@ void EventSystem::Process() {
     for (auto it = pointers_.begin(); it != pointers_.end();)
         if (std::find(seen.begin(), seen.end(), it->first) == seen.end()) it = pointers_.erase(it);
         else ++it;
-    if (!overUi_.count(0)) overUi_[-1] = RaycastTop(Input::mousePosition()) != nullptr;
+    for (auto it = lastHits_.begin(); it != lastHits_.end();)
+        if (it->first != -1 && std::find(seen.begin(), seen.end(), it->first) == seen.end()) it = lastHits_.erase(it);
+        else ++it;
+    if (!overUi_.count(0)) overUi_[-1] = PointerHit(-1, Input::mousePosition(), false) != nullptr;
     else overUi_[-1] = overUi_[0];
 }
 
 void EventSystem::ProcessTouch(int id, Vector2 pos, int phaseValue) {
     auto phase = static_cast<TouchPhase>(phaseValue);
-    GameObject* over = RaycastTop(pos);
+    GameObject* over = PointerHit(id, pos, phase != TouchPhase::Moved && phase != TouchPhase::Stationary);
     overUi_[id] = over != nullptr;
     PointerState& s = pointers_[id];
     PointerEventData& e = s.data;

@@ -1,10 +1,16 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_set>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Settings.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
@@ -173,22 +179,171 @@ void LayoutGroup::SetLayout() {
     SetAxis(1);
 }
 
+namespace {
+
+// The groups and fitters of one root canvas (nullptr: outside every canvas),
+// in hierarchy order, with the rectangles, children, layout elements and
+// texts their layout reads and writes. All of these stay the same objects
+// while the hierarchy and the components do.
+struct CanvasLayout {
+    Canvas* root = nullptr;
+    std::vector<LayoutGroup*> groups;
+    std::vector<ContentSizeFitter*> fitters;
+    std::vector<const RectTransform*> rects;  // each once
+    std::vector<const GameObject*> children;  // of the groups
+    std::vector<const LayoutElement*> elements;
+    std::vector<const Text*> texts;
+    // Every value the layout reads and writes, as the last layout left them.
+    std::vector<uint32_t> laidOut;
+    bool SameParts(const CanvasLayout& o) const {
+        return root == o.root && groups == o.groups && fitters == o.fitters && rects == o.rects &&
+               children == o.children && elements == o.elements && texts == o.texts;
+    }
+};
+
+struct LayoutCache {
+    uint64_t hierarchy = 0, components = 0;
+    std::vector<CanvasLayout> canvases;
+    std::vector<uint32_t> state;
+    uint64_t passes = 0;
+};
+
+LayoutCache& Cache() {
+    static LayoutCache cache;
+    return cache;
+}
+
+class StateWriter {
+public:
+    explicit StateWriter(std::vector<uint32_t>& out) : out_(out) { out_.clear(); }
+    template <class T> void Add(const T& v) {
+        static_assert(sizeof(T) % 4 == 0);
+        const size_t at = out_.size();
+        out_.resize(at + sizeof(T) / 4);
+        std::memcpy(out_.data() + at, &v, sizeof v);
+    }
+    void Add(bool b) { out_.push_back(b ? 1u : 0u); }
+    void Add(int i) { out_.push_back(static_cast<uint32_t>(i)); }
+    void Add(const std::string& s) {
+        const size_t at = out_.size();
+        out_.resize(at + 1 + (s.size() + 3) / 4, 0u);
+        out_[at] = static_cast<uint32_t>(s.size());
+        std::memcpy(out_.data() + at + 1, s.data(), s.size());
+    }
+
+private:
+    std::vector<uint32_t>& out_;
+};
+
+// Everything the canvas' layout reads, and everything it writes: when this
+// is as the canvas' last layout left it, laying it out again would write the
+// values it already holds.
+void State(const CanvasLayout& c, std::vector<uint32_t>& out) {
+    StateWriter w(out);
+    w.Add(Screen::width), w.Add(Screen::height);
+    if (c.root) {
+        w.Add(static_cast<int>(c.root->scaleMode)), w.Add(c.root->referenceResolution);
+        w.Add(c.root->matchWidthOrHeight), w.Add(c.root->constantScaleFactor);
+    }
+    for (const LayoutGroup* g : c.groups) {
+        w.Add(g->enabled), w.Add(g->padding), w.Add(g->spacing), w.Add(static_cast<int>(g->childAlignment));
+        w.Add(g->childControlWidth), w.Add(g->childControlHeight), w.Add(g->childForceExpandWidth);
+        w.Add(g->childForceExpandHeight), w.Add(g->reverseArrangement);
+    }
+    for (const ContentSizeFitter* f : c.fitters)
+        w.Add(f->enabled), w.Add(static_cast<int>(f->horizontalFit)), w.Add(static_cast<int>(f->verticalFit));
+    for (const GameObject* child : c.children) w.Add(child->activeSelf());
+    for (const RectTransform* rt : c.rects) {
+        w.Add(rt->anchorMin), w.Add(rt->anchorMax), w.Add(rt->pivot), w.Add(rt->anchoredPosition);
+        w.Add(rt->sizeDelta);
+    }
+    for (const LayoutElement* e : c.elements) {
+        w.Add(e->enabled), w.Add(e->ignoreLayout), w.Add(e->minWidth), w.Add(e->minHeight);
+        w.Add(e->preferredWidth), w.Add(e->preferredHeight), w.Add(e->flexibleWidth), w.Add(e->flexibleHeight);
+    }
+    for (const Text* t : c.texts) {
+        const bool on = t->isActiveAndEnabled();
+        w.Add(on);
+        if (!on) continue;
+        w.Add(t->font.get()), w.Add(t->fontSize), w.Add(static_cast<int>(t->fontStyle)), w.Add(t->lineSpacing);
+        w.Add(t->text);
+    }
+}
+
+const GameObject* ParentObject(const GameObject* go) {
+    return go->transform->parent() ? go->transform->parent()->gameObject : nullptr;
+}
+
+void Collect(Scene& scene, LayoutCache& cache) {
+    std::vector<CanvasLayout> old = std::move(cache.canvases);
+    cache.canvases.clear();
+    std::vector<std::unordered_set<const void*>> seen;
+    auto slot = [&](Canvas* root) -> size_t {
+        for (size_t i = 0; i < cache.canvases.size(); ++i)
+            if (cache.canvases[i].root == root) return i;
+        cache.canvases.emplace_back().root = root;
+        seen.emplace_back();
+        return cache.canvases.size() - 1;
+    };
+    for (GameObject* go : scene.AllObjectsInHierarchyOrder()) {
+        if (!go->activeInHierarchy()) continue;
+        const auto& groups = go->GetComponents<LayoutGroup>();
+        const auto& fitters = go->GetComponents<ContentSizeFitter>();
+        if (groups.empty() && fitters.empty()) continue;
+        Canvas* canvas = go->GetComponentInParent<Canvas>();
+        const size_t i = slot(canvas ? canvas->rootCanvas() : nullptr);
+        CanvasLayout& c = cache.canvases[i];
+        auto once = [&](const void* p) { return p && seen[i].insert(p).second; };
+        auto text = [&](const GameObject* g) {
+            if (const Text* t = g->GetComponent<Text>(); once(t)) c.texts.push_back(t);
+        };
+        c.groups.insert(c.groups.end(), groups.begin(), groups.end());
+        c.fitters.insert(c.fitters.end(), fitters.begin(), fitters.end());
+        // The rectangles this object's own rectangle is made from, up to its root canvas.
+        for (const GameObject* p = go; p; p = ParentObject(p)) {
+            if (const RectTransform* rt = p->GetComponent<RectTransform>(); once(rt)) c.rects.push_back(rt);
+            if (const Canvas* pc = p->GetComponent<Canvas>(); pc && pc->isRootCanvas()) break;
+        }
+        text(go);
+        if (groups.empty()) continue;
+        for (const Transform* t : go->transform->children()) {
+            const GameObject* child = t->gameObject;
+            if (once(child)) c.children.push_back(child);
+            if (const RectTransform* rt = child->GetComponent<RectTransform>(); once(rt)) c.rects.push_back(rt);
+            if (const LayoutElement* e = child->GetComponent<LayoutElement>(); once(e)) c.elements.push_back(e);
+            text(child);
+        }
+    }
+    // A canvas made of the same parts keeps what its last layout left.
+    for (CanvasLayout& c : cache.canvases)
+        for (CanvasLayout& o : old)
+            if (c.SameParts(o)) c.laidOut = std::move(o.laidOut);
+}
+
+}  // namespace
+
+uint64_t LayoutGroup::CanvasesLaidOut() { return Cache().passes; }
+
 void LayoutGroup::LayoutAll() {
     Runtime* rt = Runtime::Current();
     if (!rt || !rt->HasScene()) return;
-    std::vector<LayoutGroup*> groups;
-    std::vector<ContentSizeFitter*> fitters;
-    for (GameObject* go : rt->scene().AllObjectsInHierarchyOrder()) {
-        if (!go->activeInHierarchy()) continue;
-        for (LayoutGroup* g : go->GetComponents<LayoutGroup>())
-            if (g->enabled) groups.push_back(g);
-        for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>())
-            if (f->enabled) fitters.push_back(f);
+    LayoutCache& cache = Cache();
+    if (cache.hierarchy != GameObject::HierarchyVersion() || cache.components != GameObject::ComponentsVersion()) {
+        Collect(rt->scene(), cache);
+        cache.hierarchy = GameObject::HierarchyVersion();
+        cache.components = GameObject::ComponentsVersion();
     }
-    if (groups.empty() && fitters.empty()) return;
-    // Sizes bottom-up (children measured before their parents), positions top-down.
-    for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) (*it)->SetLayout();
-    for (LayoutGroup* g : groups) g->SetLayout();
+    for (CanvasLayout& c : cache.canvases) {
+        State(c, cache.state);
+        if (cache.state == c.laidOut) continue;
+        // Sizes bottom-up (children measured before their parents), positions top-down.
+        for (auto it = c.fitters.rbegin(); it != c.fitters.rend(); ++it)
+            if ((*it)->enabled) (*it)->SetLayout();
+        for (LayoutGroup* g : c.groups)
+            if (g->enabled) g->SetLayout();
+        State(c, c.laidOut);
+        ++cache.passes;
+    }
 }
 
 }  // namespace engine

@@ -7,12 +7,15 @@
 //   childForceExpandWidth/Height: free space along an axis is shared out (size
 //     when controlled, spacing of positions when not); across the row axis the
 //     child fills the padded height (controlled) or is aligned by childAlignment.
-// Layout runs once a frame after LateUpdate (and on demand via ForceLayout).
+// Layout runs right after input and again after LateUpdate; a canvas whose
+// groups, fitters and the rectangles, texts and layout elements they read
+// and write are as its last layout left them is not laid out again.
 //
 // Scene settings: "padding" [left, right, top, bottom], "spacing", "childAlignment"
 // ("UpperLeft" ... "LowerRight"), "childControlWidth", "childControlHeight",
 // "childForceExpandWidth", "childForceExpandHeight" (bools; defaults false,
 // false, true, true), "reverseArrangement" bool.
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -48,8 +51,11 @@ public:
     // The children that take part (active, not ignoring layout), in order.
     std::vector<RectTransform*> LayoutChildren() const;
 
-    // Lays out every active group of the scene, deepest first, then content size fitters.
+    // Lays out the content size fitters (deepest first), then the groups, of
+    // every canvas where something the layout reads or writes has changed.
     static void LayoutAll();
+    // Canvases laid out so far (for tests of the skipping).
+    static uint64_t CanvasesLaidOut();
 
 protected:
     virtual bool isVertical() const = 0;

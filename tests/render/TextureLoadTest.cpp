@@ -157,6 +157,52 @@ TEST_F(TextureLoadTest, PixelsComeWhenFirstNeededAndEqualWhatSdlImageReads) {
     EXPECT_EQ(copy.pixels, fresh->pixels);
 }
 
+TEST_F(TextureLoadTest, StreamedRowsAreTheFinalPixelsOrNoneAreClaimed) {
+    // 300 rows: the rows come in several pieces. "damaged" has a bad
+    // checksum, which only libpng's path takes.
+    WriteFiltered(File("rgb"), 70, 300, false, PNG_FILTER_PAETH);
+    WriteFiltered(File("rgba"), 33, 300, true, PNG_ALL_FILTERS);
+    WriteFiltered(File("damaged"), 40, 300, true, PNG_FILTER_UP);
+    {
+        std::fstream f(File("damaged"), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(8 + 8 + 13);  // the header chunk's checksum
+        f.put('\x5a');
+    }
+    GameHarness h(Options());
+    h.LoadScene("Empty");
+    struct Case {
+        const char* name;
+        bool whole;
+    } cases[] = {{"rgb", true}, {"rgba", true}, {"damaged", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = Texture::Load(std::string("Pictures/") + c.name);
+        ASSERT_NE(t, nullptr);
+        std::vector<uint8_t> assembled(static_cast<size_t>(t->width) * t->height * 4, 0);
+        std::vector<bool> seen(t->height, false);
+        int pieces = 0;
+        const bool whole = t->StreamPixels([&](int first, int rows, const uint8_t* bytes) {
+            ++pieces;
+            for (int y = first; y < first + rows; ++y) {
+                EXPECT_FALSE(seen[y]) << "row " << y << " handed over twice";
+                seen[y] = true;
+            }
+            std::memcpy(&assembled[static_cast<size_t>(first) * t->width * 4], bytes,
+                        static_cast<size_t>(rows) * t->width * 4);
+        });
+        EXPECT_EQ(whole, c.whole);
+        EXPECT_FALSE(t->pixelsPending());
+        int w = 0, hh = 0;
+        EXPECT_EQ(t->pixels, ReadWithSdl(File(c.name), w, hh));
+        if (c.whole) {
+            EXPECT_GT(pieces, 1);
+            EXPECT_EQ(assembled, t->pixels);
+        }
+        // Decoded already: nothing to stream.
+        EXPECT_FALSE(t->StreamPixels([&](int, int, const uint8_t*) { ADD_FAILURE() << "no rows expected"; }));
+    }
+}
+
 TEST_F(TextureLoadTest, EveryRowFilterDecodesAsSdlImageReadsIt) {
     const std::pair<const char*, int> filters[] = {{"none", PNG_FILTER_NONE}, {"sub", PNG_FILTER_SUB},
                                                    {"up", PNG_FILTER_UP},     {"average", PNG_FILTER_AVG},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -30,6 +32,14 @@ public:
     }
 };
 REGISTER_COMPONENT(PointerProbe);
+
+// Writes "name:enter" and "name:exit" as the pointer comes and goes.
+class HoverProbe : public engine::Component, public engine::IPointerEnterHandler, public engine::IPointerExitHandler {
+public:
+    std::vector<std::string>* events = nullptr;
+    void OnPointerEnter(engine::PointerEventData&) override { events->push_back(gameObject->name + ":enter"); }
+    void OnPointerExit(engine::PointerEventData&) override { events->push_back(gameObject->name + ":exit"); }
+};
 
 HarnessOptions Fixture(int w = 1280, int h = 720) { return testsupport::Options::Fixture("ui").Size(w, h); }
 
@@ -176,6 +186,67 @@ TEST(UiEvents, PointerOverUiIsKnownInTheSameFrameUpdate) {
     EXPECT_FALSE(probe->overOnPress[1]);
     EXPECT_TRUE(engine::EventSystem::RaycastTop({640, 360}) != nullptr);
     EXPECT_EQ(engine::EventSystem::RaycastTop({100, 620}), nullptr);
+}
+
+TEST(UiEvents, AStillPointerIsRayCastAgainOnlyWhenItOrTheUiUnderItChanges) {
+    GameHarness h(Fixture());
+    h.LoadScene("Layers");
+    h.Step(1);
+    auto* probe = h.Find("Probe")->GetComponent<PointerProbe>();
+    h.Find("CanvasLow")->GetComponent<engine::Canvas>()->enabled = false;
+    engine::Input::QueueMouseHover({640, 360});  // over Front
+    h.Step(1);
+    EXPECT_TRUE(probe->overNow);
+    uint64_t casts = engine::EventSystem::PointerRaycasts();
+    h.Step(5);
+    EXPECT_EQ(engine::EventSystem::PointerRaycasts(), casts) << "a still pointer over still UI";
+
+    // The UI changes under the still mouse: each change is seen in its next frame.
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool over;
+    } changes[] = {
+        {"the panel under it closes", [&] { h.Find("CanvasHigh")->GetComponent<engine::Canvas>()->enabled = false; }, false},
+        {"a full-screen panel opens", [&] { h.Find("CanvasHidden")->GetComponent<engine::Canvas>()->enabled = true; }, true},
+        {"its only target stops taking touches",
+         [&] { h.Find("CanvasHidden/Ghost")->GetComponent<engine::Image>()->raycastTarget = false; }, false},
+        {"the first panel comes back, moved away",
+         [&] {
+             h.Find("CanvasHigh/Front")->GetComponent<engine::RectTransform>()->anchoredPosition = {400, 0};
+             h.Find("CanvasHigh")->GetComponent<engine::Canvas>()->enabled = true;
+         },
+         false},
+        {"and is moved back under it",
+         [&] { h.Find("CanvasHigh/Front")->GetComponent<engine::RectTransform>()->anchoredPosition = {0, 0}; }, true},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        h.Step(1);
+        EXPECT_EQ(probe->overNow, c.over) << c.what;
+    }
+    casts = engine::EventSystem::PointerRaycasts();
+    engine::Input::QueueMouseHover({641, 360});
+    h.Step(1);
+    EXPECT_EQ(engine::EventSystem::PointerRaycasts(), casts + 1) << "a moved pointer is ray cast";
+
+    // A finger held still gets enter and exit as a panel opens and closes under it.
+    std::vector<std::string> ev;
+    for (const char* path : {"CanvasLow/Back", "CanvasHidden/Ghost"})
+        h.Find(path)->AddComponent<HoverProbe>()->events = &ev;
+    h.Find("CanvasLow")->GetComponent<engine::Canvas>()->enabled = true;
+    h.Find("CanvasHidden")->GetComponent<engine::Canvas>()->enabled = false;
+    h.Find("CanvasHidden/Ghost")->GetComponent<engine::Image>()->raycastTarget = true;
+    h.PointerDown(50, 670);
+    h.Step(3);
+    EXPECT_EQ(ev, std::vector<std::string>{"Back:enter"});
+    h.Find("CanvasHidden")->GetComponent<engine::Canvas>()->enabled = true;
+    h.Step(1);
+    h.Find("CanvasHidden")->GetComponent<engine::Canvas>()->enabled = false;
+    h.Step(1);
+    EXPECT_EQ(ev, (std::vector<std::string>{"Back:enter", "Back:exit", "Ghost:enter", "Ghost:exit", "Back:enter"}));
+    h.PointerUp(50, 670);
+    h.Step(1);
 }
 
 TEST(UiEvents, CanvasScalesTheReferenceLayoutToTheScreen) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -74,6 +76,62 @@ TEST(UiLayout, VerticalListOfThirtyItemsStacksAndSizesItsContent) {
     }
     EXPECT_TRUE(sawCanvas);
     EXPECT_TRUE(sawTitle);
+}
+
+namespace {
+// Makes one change from inside Update, as game code does.
+class ChangeInUpdate : public engine::Component {
+public:
+    std::function<void()> change;
+    void Update() override {
+        if (!change) return;
+        auto c = std::move(change);
+        change = nullptr;
+        c();
+    }
+};
+}  // namespace
+
+TEST(UiLayout, AnUnchangedCanvasIsNotLaidOutAgainAndAChangeIsLaidOutInItsOwnFrame) {
+    auto item = [](GameHarness& h, int i) {
+        return h.Find("CanvasUI/ScrollView/Viewport/Content")->transform->GetChild(i)->gameObject;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(GameHarness&)> change;
+        float secondTop;      // yMax of item 1 after the change
+        float contentHeight;
+    } cases[] = {
+        {"an item grows", [&](GameHarness& h) { item(h, 0)->GetComponent<engine::RectTransform>()->sizeDelta.y = 80; },
+         kViewTop - 5 - 90, kContentHeight + 30},
+        {"the spacing widens",
+         [&](GameHarness& h) { h.Find("CanvasUI/ScrollView/Viewport/Content")->GetComponent<engine::LayoutGroup>()->spacing = 20; },
+         kViewTop - 5 - 70, kContentHeight + 10 * (kItems - 1)},
+        {"an item is moved by hand",
+         [&](GameHarness& h) { item(h, 1)->GetComponent<engine::RectTransform>()->anchoredPosition.y += 33; },
+         kViewTop - 5 - 60, kContentHeight},
+        {"an item hides", [&](GameHarness& h) { item(h, 0)->SetActive(false); }, kViewTop - 5, kContentHeight - 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameHarness h(Fixture());
+        h.LoadScene("Lists");
+        FillList(h);
+        auto* changer = h.Find("CanvasUI")->AddComponent<ChangeInUpdate>();
+        h.Step(2);
+        const uint64_t settled = engine::LayoutGroup::CanvasesLaidOut();
+        h.Step(5);
+        EXPECT_EQ(engine::LayoutGroup::CanvasesLaidOut(), settled) << "nothing changed, yet a canvas was laid out";
+        changer->change = [&] { c.change(h); };
+        h.Step(1);
+        EXPECT_GT(engine::LayoutGroup::CanvasesLaidOut(), settled);
+        EXPECT_FLOAT_EQ(item(h, 1)->GetComponent<engine::RectTransform>()->GetScreenRect().yMax(), c.secondTop);
+        auto* content = h.Find("CanvasUI/ScrollView/Viewport/Content")->GetComponent<engine::RectTransform>();
+        EXPECT_FLOAT_EQ(content->rect().height, c.contentHeight);
+        const uint64_t after = engine::LayoutGroup::CanvasesLaidOut();
+        h.Step(3);
+        EXPECT_EQ(engine::LayoutGroup::CanvasesLaidOut(), after);
+    }
 }
 
 TEST(UiLayout, DragScrollsTheListAndClampsAtBothEnds) {
