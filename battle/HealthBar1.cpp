@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "battle/EnemyRecord.h"
 #include "battle/LiveObject.h"
 #include "battle/ShipClass.h"

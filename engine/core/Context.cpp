@@ -2,10 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace engine {
 
 constinit Context Context::instance_;
+
+namespace {
+// Guards order_ and slot creation; here, so that every header need not read <mutex>.
+constinit std::mutex g_lock;
+}  // namespace
 
 size_t Context::NextId() {
     static std::atomic<size_t> next{0};
@@ -18,7 +24,7 @@ size_t Context::NextId() {
 }
 
 Context::SlotBase* Context::Install(size_t id, bool kept, SlotBase* made) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(g_lock);
     if (SlotBase* there = slots_[id].load(std::memory_order_acquire)) {
         delete made;
         return there;
@@ -31,7 +37,7 @@ Context::SlotBase* Context::Install(size_t id, bool kept, SlotBase* made) {
 bool Context::EndNewest(bool all) {
     SlotBase* doomed = nullptr;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(g_lock);
         for (size_t i = order_.size(); i-- > 0;) {
             if (order_[i].kept && !all) continue;
             doomed = slots_[order_[i].id].exchange(nullptr, std::memory_order_acq_rel);

@@ -19,7 +19,6 @@
 // while nothing else touches the slots it ends.
 #include <atomic>
 #include <cstddef>
-#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -99,8 +98,7 @@ private:
     static Context instance_;
 
     std::atomic<SlotBase*> slots_[kMaxSlots]{};
-    std::mutex mutex_;
-    std::vector<Made> order_;
+    std::vector<Made> order_;  // guarded by the lock in Context.cpp
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 
 #include <chrono>
+#include <random>
 
 #include "engine/core/Context.h"
 
@@ -11,9 +12,9 @@ namespace {
 struct State {
     std::mt19937 gen{static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
 };
-}  // namespace
 
-std::mt19937& Random::Generator() { return Context::Get().State<State>().gen; }
+std::mt19937& Generator() { return Context::Get().State<State>().gen; }
+}  // namespace
 
 void Random::InitState(uint32_t seed) { Generator().seed(seed); }
 

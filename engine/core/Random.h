@@ -1,7 +1,6 @@
 #pragma once
 // The shared random generator. Seeded from --seed, else from the clock at start.
 #include <cstdint>
-#include <random>
 
 namespace engine {
 
@@ -13,7 +12,6 @@ public:
     // Upper end excluded; returns min when max <= min.
     static int Range(int minInclusive, int maxExclusive);
     static float value();  // [0, 1]
-    static std::mt19937& Generator();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Settings.h"
@@ -12,9 +13,21 @@ namespace engine {
 
 REGISTER_COMPONENT(ParticleBurst);
 
+namespace {
+// std::minstd_rand over a state kept in the component, so the header needs no <random>.
+struct MinStd {
+    using result_type = std::uint_fast32_t;
+    std::uint_fast32_t& x;
+    static constexpr result_type min() { return 1; }
+    static constexpr result_type max() { return 2147483646; }
+    result_type operator()() { return x = static_cast<result_type>(static_cast<std::uint64_t>(x) * 48271u % 2147483647u); }
+};
+}  // namespace
+
 void ParticleBurst::Emit(int count) {
     if (count <= 0) return;
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    MinStd rng_{rngState_};
     const Vector3 origin = transform()->position();
     const Quaternion rot = transform()->rotation();
     const float cosMax = std::cos(Mathf::Clamp(spread, 0.0f, 180.0f) * Mathf::Deg2Rad);

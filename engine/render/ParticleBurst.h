@@ -10,7 +10,6 @@
 // disc), "maxParticles", "emitOnStart", "additive", and the Renderer settings.
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -58,7 +57,8 @@ public:
 
 private:
     std::vector<Particle> particles_;
-    std::minstd_rand rng_{0x5eed};  // its own stream: effects must not shift the game's random draws
+    // Its own stream (std::minstd_rand's): effects must not shift the game's random draws.
+    std::uint_fast32_t rngState_ = 0x5eed;
 };
 
 }  // namespace engine

@@ -109,7 +109,8 @@ private:
 // later service may use an earlier one while it ends). Where two services
 // share a hook it decides: audio volumes before UI layout after LateUpdate,
 // physics before the event system when a scene unloads, every engine service
-// before the game's. Equal ranks go by name.
+// before the game's. Equal ranks go by name. These ranks keep the order the
+// services ran in when it was decided by link order. Main thread only.
 namespace ServiceRank {
 constexpr int Ads = 100;          // no frame hooks; ends last
 constexpr int Audio = 200;        // after LateUpdate: sources' volumes and play state

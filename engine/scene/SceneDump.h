@@ -3,7 +3,7 @@
 // tag, layer, active flag, position and components (+ "text", "canvasEnabled").
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 

@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -17,6 +19,8 @@ void OutOfRange(const nlohmann::json& v, const std::string& what, const char* ki
                "; it is skipped");
 }
 }  // namespace
+
+bool Settings::Has(const std::string& key) const { return j_.is_object() && j_.contains(key); }
 
 std::optional<float> JsonFloat(const nlohmann::json& v, const std::string& what) {
     if (!v.is_number()) return std::nullopt;

@@ -1,10 +1,12 @@
 #pragma once
 // Settings of a scene or template entry, read by Component::Deserialize.
+// Only the JSON type's name is needed here; code that walks Json() itself
+// includes <nlohmann/json.hpp>.
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
 
@@ -21,7 +23,7 @@ std::optional<int> JsonInt(const nlohmann::json& v, const std::string& what);
 class Settings {
 public:
     explicit Settings(const nlohmann::json& j) : j_(j) {}
-    bool Has(const std::string& key) const { return j_.is_object() && j_.contains(key); }
+    bool Has(const std::string& key) const;
     float Float(const std::string& key, float def = 0.0f) const;
     int Int(const std::string& key, int def = 0) const;
     bool Bool(const std::string& key, bool def = false) const;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "battle/MovingPlayer5.h"
 #include "battle/PlayerMove.h"
