@@ -92,6 +92,7 @@ void FindMissionCity::OpenRegionOf(const std::string& city) {
     PersistentStore::SetFloat(keys::kMapCameraPosZ, region->z);
     engine::SceneManager::LoadScene(CanvasUI::kMapScene);
 }
+
 void FindMissionCity::FindTargetMission() { CentreOn(keys::kMissionTarget); }
 
 bool FindMissionCity::CentreOn(const char* key) {
