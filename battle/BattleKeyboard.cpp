@@ -12,7 +12,7 @@ void BattleKeyboard::Start() {
         {{"Right", "D"}, "Panel/ScrollViewBottom/Viewport/Content/ImagePrefab2/btnRight"},
         {{"Space"}, "Panel/ScrollViewRight/Viewport/Content/ImagePrefab1/btnShoot"},
         {{"C"}, "Panel/ScrollViewLeft/Viewport/Content/ImagePrefab/btnCinema"},
-        {{"Escape", "P"}, "Panel/ScrollViewUp/ContentCenter/p_back/btnStop"},
+        {{"Escape", "P"}, "Panel/ScrollViewUp/ContentCenter/p_back/btnStop", true},
     };
     engine::Transform* panel = transform()->Find("CanvasPause");
     pausePanel_ = panel ? panel->gameObject->GetComponent<engine::Canvas>() : nullptr;
@@ -23,26 +23,33 @@ engine::Button* BattleKeyboard::Button(const std::string& path) const {
     return t ? t->gameObject->GetComponent<engine::Button>() : nullptr;
 }
 
-void BattleKeyboard::Update() {
+void BattleKeyboard::Release(Binding& b) {
+    if (b.pressed) b.pressed->onPointerUp.Invoke();
+    b.pressed = nullptr;
+}
+
+void BattleKeyboard::Press(Binding& b) {
+    // Asked at every press: a pause key pressed just before may have opened or closed the panel.
     const bool paused = pausePanel_ && pausePanel_->IsDrawn();
+    // While the pause panel is up only its continue answers, to the pause keys.
+    engine::Button* button = paused ? (b.toggles ? Button(kContinue) : nullptr) : Button(b.path);
+    if (!button || !button->IsInteractable()) return;
+    Release(b);  // a pause key pressed while the other is still down lets go of the first one's button
+    b.pressed = button;
+    button->onPointerDown.Invoke();
+    button->onClick.Invoke();
+}
+
+void BattleKeyboard::Update() {
     for (Binding& b : bindings_) {
-        bool down = false, anyHeld = false;
         for (const std::string& k : b.keys) {
-            down = down || engine::Input::GetKeyDown(k);
-            anyHeld = anyHeld || engine::Input::GetKey(k);
+            if (!engine::Input::GetKeyDown(k)) continue;
+            const bool first = b.held.empty();
+            b.held.insert(k);
+            if (first || b.toggles) Press(b);
         }
-        const bool pauseKey = b.keys.front() == "Escape";
-        if (down && !b.held) {
-            // While the pause panel is up only its continue answers, to the pause keys.
-            engine::Button* button = paused ? (pauseKey ? Button(kContinue) : nullptr) : Button(b.path);
-            if (button && button->IsInteractable()) {
-                b.held = true;
-                button->onPointerDown.Invoke();
-                button->onClick.Invoke();
-            }
-        } else if (b.held && !anyHeld) {
-            b.held = false;
-            if (engine::Button* button = Button(b.path)) button->onPointerUp.Invoke();
-        }
+        for (auto it = b.held.begin(); it != b.held.end();)
+            it = engine::Input::GetKey(*it) ? std::next(it) : b.held.erase(it);
+        if (b.held.empty()) Release(b);
     }
 }

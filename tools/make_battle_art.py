@@ -6,6 +6,10 @@ buttons (XML_Store/XML_ui/<button>/<language>.png), the radar picture, the radar
 markers and the world sprites of the ships (health bar, aiming line, firing arc)."""
 import os
 import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "art"))
+from text_metrics import text_width  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.join(HERE, "art", "battle")
@@ -65,8 +69,22 @@ LABEL_SYMBOL = {
 }
 
 
+# The captions sit between the symbol's disc and the right end of the plate, centred at x 236,
+# with room to spare at both ends.
+CAPTION_WIDTH = 240
+
+
+def caption_size():
+    """One size for every caption of the pause panel, in every language: the largest, up to 34,
+    at which the widest of them fits, so the three buttons read alike."""
+    size = 34
+    while size > 12 and any(text_width(t, size) > CAPTION_WIDTH for langs in LABELS.values() for t in langs.values()):
+        size -= 1
+    return size
+
+
 def label_button(name, text):
-    size = 34 if len(text) <= 9 else 28
+    size = caption_size()
     return svg(400, 104, f"""<rect x="8" y="10" width="388" height="90" rx="45" fill="#2a1a0c" opacity="0.35"/>
 <rect x="4" y="4" width="388" height="90" rx="45" fill="url(#rim)" stroke="#2a1a0c" stroke-width="4"/>
 <rect x="14" y="13" width="368" height="72" rx="36" fill="url(#sheet)" stroke="#2a1a0c" stroke-width="3"/>

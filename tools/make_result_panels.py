@@ -64,10 +64,11 @@ def title(key, icon):
 
 
 def city_panel(name, order, size, components, children):
-    """A city-menu panel: dimmed screen, framed sheet with a title ribbon; starts hidden."""
+    """A city-menu panel: dimmed screen, framed sheet with a title ribbon, kept below the status bar;
+    starts hidden."""
     return node(name, [{"type": "Canvas", "sortingOrder": order, "enabled": False}] + components, [
         node("Panel", [stretch(), image(color=[0.08, 0.06, 0.03, 0.55])], [
-            node("Panel", [rt(size=size), image(S + "panel_frame")], children)])])
+            node("Panel", [rt(size=size), image(S + "panel_frame"), {"type": "PanelBelowStatusBar"}], children)])])
 
 
 def plate_value(name, icon, pos, size, value):

@@ -11,6 +11,10 @@ void ClickBattleship::Awake() { currScene = engine::SceneManager::ActiveSceneNam
 
 void ClickBattleship::Update() {
     engine::GameObject* touched = touchpick::TouchedObject(ray, hit);
+    // A ship's badge (its banner) is part of the ship: a touch on it counts as one on the hull.
+    while (touched && touched->tag != "Enemy" && touched->tag != "Target" && touched->tag != "Corsair" &&
+           touched->transform->parent())
+        touched = touched->transform->parent()->gameObject;
     if (!touched) return;
     s_battle = touched->name;
     const std::string tag = touched->tag;

@@ -19,6 +19,8 @@ void Text::Deserialize(const Settings& s) {
     s.Read("fontSize", fontSize);
     s.Read("wrap", wrap);
     s.Read("lineSpacing", lineSpacing);
+    s.Read("bestFit", bestFit);
+    s.Read("minSize", minSize);
     if (s.Has("fontStyle")) fontStyle = ParseFontStyle(s.String("fontStyle"), fontStyle);
     if (s.Has("alignment")) alignment = ParseTextAnchor(s.String("alignment"), alignment);
     if (s.Has("font")) {
@@ -49,21 +51,44 @@ Vector2 Text::preferredSize() const {
     return TextLayout::PreferredSize(text, st);
 }
 
+int Text::drawnFontSize() const {
+    if (!bestFit || text.empty()) return fontSize;
+    const Rect r = RectTransform::LocalRectOf(gameObject);
+    TextLayoutSettings st;
+    st.font = font;
+    st.fontStyle = fontStyle;
+    st.lineSpacing = lineSpacing;
+    st.wrap = wrap;
+    st.rectSize = {r.width, 0};
+    const int smallest = std::clamp(minSize, 1, std::max(fontSize, 1));
+    for (int size = fontSize; size > smallest; --size) {
+        st.fontSize = size;
+        // Wrapped text must fit in height with no word wider than the box; unwrapped text in both.
+        const Vector2 need = wrap ? TextLayout::Layout(text, st).size : TextLayout::PreferredSize(text, st);
+        if (need.x <= r.width + 0.01f && need.y <= r.height + 0.01f) return size;
+    }
+    return smallest;
+}
+
 bool Text::NeedsRebuild() const {
     Font* f = font ? font.get() : Font::Default().get();
+    const Vector2 rectSize = bestFit ? RectTransform::LocalRectOf(gameObject).size() : Vector2{0, 0};
     return built_.text != text || built_.fontSize != fontSize || built_.fontStyle != fontStyle ||
            built_.alignment != alignment || built_.wrap != wrap || built_.lineSpacing != lineSpacing ||
-           built_.font != f || (f && built_.generation != f->generation());
+           built_.bestFit != bestFit || built_.rectSize != rectSize || built_.font != f ||
+           (f && built_.generation != f->generation());
 }
 
 void Text::PopulateMesh(std::vector<UIVertex>& out, float pixelsPerUnit) {
     std::shared_ptr<Font> f = font ? font : Font::Default();
-    built_ = {text, fontSize, fontStyle, alignment, wrap, lineSpacing, f.get(), f ? f->generation() : 0};
-    if (!f || text.empty() || fontSize <= 0) return;
     Rect r = RectTransform::LocalRectOf(gameObject);
+    built_ = {text,     fontSize, fontStyle,  alignment, wrap, lineSpacing, bestFit, bestFit ? r.size() : Vector2{0, 0},
+              f.get(), f ? f->generation() : 0};
+    if (!f || text.empty() || fontSize <= 0) return;
+    const int size = drawnFontSize();
     // Rasterise at the on-screen size so glyphs stay crisp at any canvas scale.
-    int raster = std::clamp(static_cast<int>(std::lround(fontSize * pixelsPerUnit)), 1, 512);
-    float unitsPerRaster = static_cast<float>(fontSize) / raster;
+    int raster = std::clamp(static_cast<int>(std::lround(size * pixelsPerUnit)), 1, 512);
+    float unitsPerRaster = static_cast<float>(size) / raster;
     TextLayoutSettings st;
     st.font = f;
     st.fontSize = raster;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "battle/PlayerShoot.h"
 #include "tests/battle/BattleTestKit.h"
 #include "tests/support/HarnessFixture.h"
@@ -103,4 +106,40 @@ TEST(PauseTest, ExitReturnsToTheCityWithTheEnemyStillThere) {
     EXPECT_FALSE(engine::AudioListener::pause);
     EXPECT_TRUE(h->Find("goHeliopolisEnemy1"));
     EXPECT_EQ(PersistentStore::GetString("resultBattle"), "");
+}
+
+// Every press of Escape or P toggles the pause, in order, even when the two keys overlap or
+// follow each other in consecutive frames.
+TEST(PauseTest, EveryPauseKeyPressTogglesInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::pair<const char*, bool>>> frames;  // key events queued before each frame
+        bool paused;
+    };
+    const Case cases[] = {
+        {"P released as Escape is pressed", {{{"P", true}}, {{"P", false}, {"Escape", true}}, {{"Escape", false}}}, false},
+        {"Escape pressed while P is held", {{{"P", true}}, {{"Escape", true}}, {{"P", false}}, {{"Escape", false}}}, false},
+        {"P, Escape, P overlapping",
+         {{{"P", true}}, {{"Escape", true}}, {{"P", false}}, {{"P", true}}, {{"Escape", false}}, {{"P", false}}},
+         true},
+        {"both in one frame", {{{"P", true}, {"Escape", true}}, {{"P", false}, {"Escape", false}}}, false},
+        {"Escape alone", {{{"Escape", true}}, {{"Escape", false}}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto h = Harness();
+        PlayedStore();
+        PersistentStore::SetString("battle_scene", "test_lane");
+        Enter(*h, "3_BattleScene");
+        for (const auto& frame : c.frames) {
+            for (const auto& [key, down] : frame) engine::Input::QueueKey(key, down);
+            h->Step();
+        }
+        h->Step(2);
+        EXPECT_EQ(PausePanel(*h)->enabled, c.paused);
+        EXPECT_EQ(engine::Time::timeScale, c.paused ? 0.0f : 1.0f);
+        // The keys still work afterwards: one more press flips the state once.
+        h->Key("P");
+        EXPECT_EQ(PausePanel(*h)->enabled, !c.paused);
+    }
 }

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "city/PanelSwitch.h"
 #include "engine/core/Log.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
@@ -160,4 +166,43 @@ TEST(CityMenuSceneTest, EscapeClosesTheTopmostPanelThenGoesBack) {
         EXPECT_EQ(log.Count("scene loaded"), 0);
         EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
     }
+}
+
+// Every panel of the menu, with its title ribbon and close button, lies below the status bar and on the
+// screen, whatever the screen's shape: silver, gold, level and score stay readable while a panel is open.
+// (A dialog on its own canvas inside a panel spreads its shade over the screen and is left out.)
+TEST(CityMenuSceneTest, PanelsStayBelowTheStatusBarOnEveryScreen) {
+    const char* const panels[] = {"CanvasPlayerData/Panel/Panel", "CanvasShipyard/Panel/Panel",
+                                  "CanvasGoods/Panel/Panel",      "CanvasGlobalMap/Panel/Image",
+                                  "CanvasMission/Panel/Panel",    "CanvasSystemSettings/Panel/Panel",
+                                  "CanvasMoney/Panel/Panel",      "CanvasLanguage/Panel/Panel",
+                                  "CanvasMessage/Panel/Panel",    "CanvasWinBattle/Panel/Panel"};
+    const std::pair<int, int> screens[] = {{800, 600}, {1280, 720}, {2560, 1080}, {1024, 1024}};
+    std::set<std::string> seen;
+    for (auto [w, h] : screens)
+        for (const char* scene : {"1_StrategicMap", "2_SceneCity"}) {
+            SCOPED_TRACE(std::string(scene) + " " + std::to_string(w) + "x" + std::to_string(h));
+            GameHarness game(testsupport::Options().Size(w, h));
+            PlayedStore();
+            PersistentStore::SetString("cityxml", "heliopolis");
+            PersistentStore::SetString("gomap", "goHeliopolis");
+            game.LoadScene(scene);
+            game.Step(2);
+            const float barBottom = engine::RectTransform::ScreenRectOf(game.Find("CanvasUI/ScrollViewUp")).y;
+            for (const char* path : panels) {
+                SCOPED_TRACE(path);
+                engine::GameObject* panel = game.Find(path);
+                if (!panel) continue;  // the settings live on the map only
+                seen.insert(path);
+                std::vector<engine::GameObject*> parts{panel};
+                for (engine::Transform* child : panel->transform->children())
+                    if (!child->gameObject->GetComponent<engine::Canvas>()) parts.push_back(child->gameObject);
+                for (engine::GameObject* part : parts) {
+                    const engine::Rect r = engine::RectTransform::ScreenRectOf(part);
+                    EXPECT_LE(r.yMax(), barBottom + 0.5f) << part->name;
+                    EXPECT_GE(r.y, -0.5f) << part->name;
+                }
+            }
+        }
+    EXPECT_EQ(seen.size(), std::size(panels));
 }

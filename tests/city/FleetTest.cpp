@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/city/PanelsFixture.h"
 #include "world/MainCameraMoving.h"
 
@@ -149,4 +152,38 @@ TEST_F(FleetTest, CloseButtonHidesThePanelAndGivesTheMapBack) {
     ASSERT_TRUE(h.Click("CanvasPlayerData/Panel/Panel/btnClose"));
     EXPECT_FALSE(CanvasOn("CanvasPlayerData"));
     EXPECT_TRUE(drag->enabled);
+}
+
+// The longest ship types (in Russian) are drawn smaller, inside the card's frame with room to spare; a short
+// one keeps the card's full size.
+TEST(FleetCardTest, ShipTypesFitInsideTheirCardsInEveryLanguage) {
+    const std::vector<std::string> ships = {"goEgyptMerchant1", "goEgyptHeavyShallop1", "goEgyptBireme2",
+                                            "goEgyptHeavyBoat1", "goEgyptLightBoat1", "goEgyptBoat1"};
+    constexpr float kMargin = 16;  // the card's frame and a little air inside it
+    for (const char* lang : {"english", "russian"})
+        for (size_t first = 0; first < ships.size(); first += 3) {
+            SCOPED_TRACE(std::string(lang) + " " + ships[first]);
+            GameHarness h;
+            testsupport::PlayedStore({.language = lang == std::string("english") ? "English" : "Russian",
+                                      .langfile = lang, .tutorialDone = true});
+            Slots(ships[first], ships[first + 1], ships[first + 2], 1);
+            PersistentStore::SetString("cityxml", "heliopolis");
+            PersistentStore::SetString("gomap", "goHeliopolis");
+            h.LoadScene("2_SceneCity");
+            h.Step(2);
+            ASSERT_TRUE(h.Click(kOpenFleet));
+            for (int slot = 1; slot <= 3; ++slot) {
+                auto* type = h.Find(Item(slot) + "/txtType")->GetComponent<engine::Text>();
+                SCOPED_TRACE(type->text);
+                ASSERT_FALSE(type->text.empty());
+                const engine::Rect card = engine::RectTransform::LocalRectOf(h.Find(Item(slot)));
+                engine::TextLayoutSettings st;
+                st.fontSize = type->drawnFontSize();
+                st.fontStyle = type->fontStyle;
+                const engine::Vector2 drawn = engine::TextLayout::PreferredSize(type->text, st);
+                EXPECT_LE(drawn.x, card.width - 2 * kMargin);
+                EXPECT_GE(st.fontSize, type->minSize);
+                if (type->text == "Boat" || type->text == "Лодка") EXPECT_EQ(st.fontSize, type->fontSize);
+            }
+        }
 }

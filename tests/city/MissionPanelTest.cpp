@@ -138,3 +138,49 @@ TEST(MissionPanelTest, FindInTheGamesOwnHeliopolisCentresOnTheSmuggler) {
     EXPECT_FLOAT_EQ(CameraAt(h).z, target.z);
     EXPECT_FALSE(CanvasOn(h, "CanvasMission"));
 }
+
+// A mission city of another region: Find opens that region on the map centred on the city, as the region
+// picker would, or says in a message that the region needs a higher level.
+TEST(MissionPanelTest, FindOnACityOfAnotherRegionOpensThatRegionOrSaysWhyNot) {
+    struct Case {
+        const char* region;  // shown when Find is pressed
+        int level;
+        const char* city;
+        const char* opened;  // the region shown afterwards; "" when a message explains
+    } cases[] = {
+        {"", 5, "goBabylon", "Mesopotamia"},
+        {"Mesopotamia", 5, "goHeliopolis", "Egypt"},
+        {"", 4, "goBabylon", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.region) + " level " + std::to_string(c.level) + " " + c.city);
+        GameHarness h;
+        PlayedStore();
+        testsupport::TutorialDone();
+        PersistentStore::SetInt("level", c.level);
+        PersistentStore::SetInt("score", c.level * 500);
+        PersistentStore::SetString("region", c.region);
+        PersistentStore::SetString("mission_city", c.city);
+        h.LoadScene("1_StrategicMap");
+        h.Step(3);
+        ASSERT_TRUE(h.Click(kOpenMission));
+        const engine::Vector3 before = CameraAt(h);
+        ASSERT_TRUE(h.Click(kFind));
+        h.Step(3);
+        EXPECT_EQ(h.SceneName(), "1_StrategicMap");
+        if (*c.opened) {
+            EXPECT_EQ(PersistentStore::GetString("region"), c.opened);
+            ASSERT_TRUE(h.Find(c.city));
+            const engine::Vector3 at = h.Find(c.city)->transform->position();
+            EXPECT_FLOAT_EQ(CameraAt(h).x, at.x);
+            EXPECT_FLOAT_EQ(CameraAt(h).z, at.z);
+            EXPECT_FALSE(CanvasOn(h, "CanvasMission"));
+            EXPECT_FALSE(CanvasOn(h, "CanvasMessage"));
+        } else {
+            EXPECT_EQ(PersistentStore::GetString("region"), c.region);
+            EXPECT_EQ(CameraAt(h), before);
+            EXPECT_TRUE(CanvasOn(h, "CanvasMessage"));
+            EXPECT_EQ(h.Text("CanvasMessage/Panel/Panel/Image/Text"), "Your level is too low. Level required: 5");
+        }
+    }
+}

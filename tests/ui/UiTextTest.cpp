@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/render/Font.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/UIDrawList.h"
@@ -156,4 +158,64 @@ TEST(UiText, MeshEffectsEditTheTextVerticesInComponentOrder) {
     for (auto& b : list.batches)
         if (b.alphaTexture && b.texture == engine::Font::Default()->atlas()) sawText = sawText || !b.vertices.empty();
     EXPECT_TRUE(sawText);
+}
+
+// A best-fit text is drawn at the largest size, from its own down to its floor, at which it fits its rectangle,
+// wrapped or not, and follows its rectangle when that changes.
+TEST(UiText, BestFitShrinksToTheRectangleDownToItsFloor) {
+    GameHarness h(Fixture());
+    h.LoadScene("Lists");
+    h.Step(1);
+    engine::GameObject* title = h.Find("CanvasUI/Title");
+    auto* text = title->GetComponent<engine::Text>();
+    title->GetComponent<engine::Shadow>()->enabled = false;
+    auto* rect = engine::RectTransform::Of(title);
+    rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};  // a box of its own size, not the canvas' width
+    struct Case {
+        const char* text;
+        engine::Vector2 box;
+        bool wrap;
+        int drawn;  // 0: smaller than 24 but above the floor
+    } cases[] = {
+        {"Флот", {200, 40}, false, 24},                // fits as it is
+        {"Тяжёлый шаллоп", {150, 40}, false, 0},       // one line, smaller
+        {"Тяжёлый шаллоп", {150, 40}, true, 0},        // two lines, each smaller
+        {"Тяжёлый шаллоп", {20, 40}, false, 12},       // never fits: the floor
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.wrap ? " wrapped" : "") + " in " + std::to_string(int(c.box.x)));
+        text->fontSize = 24;
+        text->minSize = 12;
+        text->bestFit = true;
+        text->wrap = c.wrap;
+        text->SetText(c.text);
+        rect->sizeDelta = c.box;
+        const int size = text->drawnFontSize();
+        if (c.drawn) {
+            EXPECT_EQ(size, c.drawn);
+        } else {
+            EXPECT_GT(size, 12);
+            EXPECT_LT(size, 24);
+        }
+        if (c.drawn == 12) continue;
+        // The drawn glyphs lie inside the rectangle, and one size up would not have fitted.
+        float left = 1e9f, right = -1e9f;
+        for (const auto& v : text->GetLocalVertices()) {
+            left = std::min(left, v.position.x);
+            right = std::max(right, v.position.x);
+        }
+        EXPECT_LE(right - left, c.box.x + 0.5f);
+        if (!c.drawn) {
+            engine::TextLayoutSettings st;
+            st.fontSize = size + 1;
+            st.wrap = c.wrap;
+            st.rectSize = {c.box.x, 0};
+            const engine::Vector2 bigger = c.wrap ? engine::TextLayout::Layout(c.text, st).size
+                                                  : engine::TextLayout::PreferredSize(c.text, st);
+            EXPECT_TRUE(bigger.x > c.box.x || bigger.y > c.box.y);
+        }
+    }
+    // Without a best fit the size is the text's own.
+    text->bestFit = false;
+    EXPECT_EQ(text->drawnFontSize(), 24);
 }
