@@ -10,16 +10,14 @@ namespace PhillipsOcean {
 EvaluationHandOver::EvaluationHandOver(RunOnWorker runOnWorker)
     : m_state(std::make_shared<Shared>()), m_runOnWorker(std::move(runOnWorker)) {}
 
-bool EvaluationHandOver::done() const {
-    const bool d = m_state->done.load(std::memory_order_seq_cst);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    return d;
-}
+// The flag's sequentially consistent load and stores order every read and
+// write of the results around them, so no separate fence is needed (and
+// ThreadSanitizer, which cannot follow a lone fence, checks the hand-over).
+bool EvaluationHandOver::done() const { return m_state->done.load(std::memory_order_seq_cst); }
 
 bool EvaluationHandOver::Update(const std::function<void()>& upload, Job evaluate) {
     if (!done()) return false;
     if (upload) upload();
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     m_state->done.store(false, std::memory_order_seq_cst);
     try {
         m_runOnWorker([state = m_state, evaluate = std::move(evaluate)] { RunThreaded(*state, evaluate); });
@@ -39,7 +37,6 @@ void EvaluationHandOver::RunThreaded(Shared& state, const Job& evaluate) {
     } catch (...) {
         engine::Log::Error("Ocean: wave evaluation failed");
     }
-    std::atomic_thread_fence(std::memory_order_seq_cst);
     state.done.store(true, std::memory_order_seq_cst);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Hands the wave evaluation between the frame loop and a worker thread through
-// one flag, read and written with full memory barriers: true when no
+// one flag, read and written sequentially consistent: true when no
 // evaluation is in flight and the results may be read. At most one evaluation
 // runs at a time; no lock is taken.
 #include <atomic>

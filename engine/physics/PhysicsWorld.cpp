@@ -224,7 +224,8 @@ struct PhysicsWorld::Impl {
             if (!isCollider || r.body) continue;
             for (auto& comp : g->components()) {
                 // Rigidbody is final: a type check is enough, and cheaper than a cast.
-                if (typeid(*comp) != typeid(Rigidbody)) continue;
+                const Component& c = *comp;
+                if (typeid(c) != typeid(Rigidbody)) continue;
                 auto* rb = static_cast<Rigidbody*>(comp.get());
                 if (rb->slot_ && !rb->destroyed()) {
                     r.body = rb->slot_;

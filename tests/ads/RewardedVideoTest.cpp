@@ -154,7 +154,7 @@ TEST(RewardedVideoTest, TheCountdownShowsTheClockPartsOfTheWait) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
         engine::TimeSpan span{c.seconds};
-        if (c.seconds >= 0) EXPECT_EQ(VideoAllowance::Countdown(span), c.text);
+        if (c.seconds >= 0) { EXPECT_EQ(VideoAllowance::Countdown(span), c.text); }
         EXPECT_EQ(VideoAllowance::WaitGoesOn(span), c.goesOn);
     }
     EXPECT_EQ(VideoAllowance::Counter(1), "1/2");

@@ -123,11 +123,12 @@ TEST(OutcomeTest, WhatTheEnemyFileGivesIsWhatTheVictoryPanelShows) {
             std::string row = "CanvasWinBattle/Panel/Panel/p_win" + std::to_string(i + 1);
             engine::Transform* t = h.Find("CanvasWinBattle")->transform->Find("Panel/Panel/p_win" + std::to_string(i + 1));
             ASSERT_TRUE(t);
-            if (c.silverRow[0]) EXPECT_EQ(t->gameObject->activeSelf(), c.rows[i]) << row;
-            if (c.silverRow[0] && !c.rows[i])
+            if (c.silverRow[0]) { EXPECT_EQ(t->gameObject->activeSelf(), c.rows[i]) << row; }
+            if (c.silverRow[0] && !c.rows[i]) {
                 EXPECT_EQ(t->Find("t_quantity")->gameObject->GetComponent<engine::Text>()->text, "0") << row;
+            }
         }
-        if (c.firstRow[0]) EXPECT_EQ(h.Text(std::string(kWin) + "p_win1/t_name"), c.firstRow);
+        if (c.firstRow[0]) { EXPECT_EQ(h.Text(std::string(kWin) + "p_win1/t_name"), c.firstRow); }
     }
 }
 

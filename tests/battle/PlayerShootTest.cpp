@@ -107,8 +107,9 @@ TEST(PlayerShootTest, SalvoFiresTheBowAndEachSideThatHoldsAnEnemy) {
         std::vector<GameObject*> side = Shots("SideBallistaBolt");
         EXPECT_EQ(side.size(), c.side);
         // The lane faces +x (rotY 0): the right side is towards -z.
-        if (c.rightOnly)
+        if (c.rightOnly) {
             for (GameObject* s : side) EXPECT_LT(s->transform->position().z, -24.0f);
+        }
     }
 }
 

@@ -183,7 +183,7 @@ TEST(FleetCardTest, ShipTypesFitInsideTheirCardsInEveryLanguage) {
                 const engine::Vector2 drawn = engine::TextLayout::PreferredSize(type->text, st);
                 EXPECT_LE(drawn.x, card.width - 2 * kMargin);
                 EXPECT_GE(st.fontSize, type->minSize);
-                if (type->text == "Boat" || type->text == "Лодка") EXPECT_EQ(st.fontSize, type->fontSize);
+                if (type->text == "Boat" || type->text == "Лодка") { EXPECT_EQ(st.fontSize, type->fontSize); }
             }
         }
 }

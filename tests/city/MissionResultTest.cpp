@@ -96,7 +96,7 @@ TEST(MissionResultTest, TheVideoOfferCountsInTheSharedAllowance) {
         if (c.adtimes == 2) PersistentStore::SetString("adTime", kNoon.AddHours(3).ToString());
         Won(h);
         EXPECT_EQ(CanvasOn(h, kAds), c.offered);
-        if (c.offered) EXPECT_EQ(h.Text(kAdsCounter), c.counter);
+        if (c.offered) { EXPECT_EQ(h.Text(kAdsCounter), c.counter); }
     }
 }
 
