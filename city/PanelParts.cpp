@@ -40,6 +40,15 @@ template <class T> T* Part(const std::string& owner, GameObject* go, const std::
 engine::Text* TextAt(const std::string& owner, const std::string& path) {
     return Part<engine::Text>(owner, Find(owner, path), path, "text");
 }
+engine::Button* ButtonAt(const std::string& owner, const std::string& path) {
+    return Part<engine::Button>(owner, Find(owner, path), path, "button");
+}
+engine::Toggle* ToggleAt(const std::string& owner, const std::string& path) {
+    return Part<engine::Toggle>(owner, Find(owner, path), path, "toggle");
+}
+engine::Slider* SliderAt(const std::string& owner, const std::string& path) {
+    return Part<engine::Slider>(owner, Find(owner, path), path, "slider");
+}
 engine::Text* ChildText(const std::string& owner, GameObject* root, const std::string& childPath) {
     return Part<engine::Text>(owner, Child(owner, root, childPath), childPath, "text");
 }
@@ -51,7 +60,7 @@ engine::Button* ChildButton(const std::string& owner, GameObject* root, const st
 }
 
 bool Wire(const std::string& owner, const std::string& path, std::function<void()> fn) {
-    auto* button = Part<engine::Button>(owner, Find(owner, path), path, "button");
+    auto* button = ButtonAt(owner, path);
     if (!button) return false;
     button->onClick.AddListener(std::move(fn));
     return true;

@@ -8,7 +8,9 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class Slider;
 class Text;
+class Toggle;
 }  // namespace engine
 
 namespace PanelParts {
@@ -17,6 +19,9 @@ namespace PanelParts {
 engine::GameObject* Find(const std::string& owner, const std::string& path);
 engine::GameObject* Child(const std::string& owner, engine::GameObject* root, const std::string& childPath);
 engine::Text* TextAt(const std::string& owner, const std::string& path);
+engine::Button* ButtonAt(const std::string& owner, const std::string& path);
+engine::Toggle* ToggleAt(const std::string& owner, const std::string& path);
+engine::Slider* SliderAt(const std::string& owner, const std::string& path);
 engine::Text* ChildText(const std::string& owner, engine::GameObject* root, const std::string& childPath);
 engine::Image* ChildImage(const std::string& owner, engine::GameObject* root, const std::string& childPath);
 engine::Button* ChildButton(const std::string& owner, engine::GameObject* root, const std::string& childPath);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/PlayAudio.h"
+#include "city/PanelParts.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -11,16 +12,10 @@
 REGISTER_COMPONENT(AudioSettings);
 
 using engine::GameObject;
-using engine::Log;
 using engine::PersistentStore;
 
 namespace {
-template <class T> T* FindUI(const std::string& path) {
-    GameObject* go = GameObject::Find(path);
-    T* t = go ? go->GetComponent<T>() : nullptr;
-    if (!t) Log::Error("AudioSettings: \"" + path + "\" is missing");
-    return t;
-}
+constexpr const char* kOwner = "AudioSettings";
 
 // The scene's music, muted and unmuted at once by the toggle.
 engine::AudioSource* Music() {
@@ -36,9 +31,9 @@ std::string AudioSettings::Percentage(float volume) {
 }
 
 void AudioSettings::Awake() {
-    tglMuteAudio = FindUI<engine::Toggle>(std::string(kPanel) + "tglMuteAudio");
-    sldAudio = FindUI<engine::Slider>(std::string(kPanel) + "sldAudio");
-    tAudioVolume = FindUI<engine::Text>(std::string(kPanel) + "tAudioVolume");
+    tglMuteAudio = PanelParts::ToggleAt(kOwner, std::string(kPanel) + "tglMuteAudio");
+    sldAudio = PanelParts::SliderAt(kOwner, std::string(kPanel) + "sldAudio");
+    tAudioVolume = PanelParts::TextAt(kOwner, std::string(kPanel) + "tAudioVolume");
 
     s_audio_mute = PersistentStore::GetString(keys::kAudioMute);
     if (tglMuteAudio) tglMuteAudio->SetIsOnWithoutNotify(s_audio_mute == "true");

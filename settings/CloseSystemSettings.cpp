@@ -1,37 +1,25 @@
 #include "settings/CloseSystemSettings.h"
 
+#include "city/PanelParts.h"
 #include "city/PanelSwitch.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 
 REGISTER_COMPONENT(CloseSystemSettings);
 
-using engine::GameObject;
-using engine::Log;
 
 namespace {
-GameObject* FindObject(const std::string& path) {
-    GameObject* go = GameObject::Find(path);
-    if (!go) Log::Error("CloseSystemSettings: \"" + path + "\" is missing");
-    return go;
-}
-
-engine::Button* FindButton(const std::string& path) {
-    GameObject* go = FindObject(path);
-    auto* b = go ? go->GetComponent<engine::Button>() : nullptr;
-    if (go && !b) Log::Error("CloseSystemSettings: \"" + path + "\" is not a button");
-    return b;
-}
+constexpr const char* kOwner = "CloseSystemSettings";
 }  // namespace
 
 void CloseSystemSettings::Start() {
     const std::string p = "CanvasSystemSettings/Panel/Panel/";
-    CanvasSystemSettings = FindObject("CanvasSystemSettings");
-    CanvasAudio = FindObject(p + "CanvasAudio");
-    CanvasResetAll = FindObject(p + "CanvasResetAll");
-    btnClose = FindButton(p + "btnClose");
-    btnCloseAudio = FindButton(p + "CanvasAudio/Panel/btnCloseAudio");
-    btnCloseResetAll = FindButton(p + "CanvasResetAll/Panel/btnCloseResetAll");
+    CanvasSystemSettings = PanelParts::Find(kOwner, "CanvasSystemSettings");
+    CanvasAudio = PanelParts::Find(kOwner, p + "CanvasAudio");
+    CanvasResetAll = PanelParts::Find(kOwner, p + "CanvasResetAll");
+    btnClose = PanelParts::ButtonAt(kOwner, p + "btnClose");
+    btnCloseAudio = PanelParts::ButtonAt(kOwner, p + "CanvasAudio/Panel/btnCloseAudio");
+    btnCloseResetAll = PanelParts::ButtonAt(kOwner, p + "CanvasResetAll/Panel/btnCloseResetAll");
     if (btnClose) btnClose->onClick.AddListener([this] { CloseSettings(); });
     if (btnCloseAudio) btnCloseAudio->onClick.AddListener([this] { CloseAudio(); });
     if (btnCloseResetAll) btnCloseResetAll->onClick.AddListener([this] { CloseResetAll(); });

@@ -1,5 +1,6 @@
 #include "settings/SystemSettingsData.h"
 
+#include "city/PanelParts.h"
 #include "city/PanelSwitch.h"
 #include "core/BuildSettings.h"
 #include "core/FirstTimeStartApp.h"
@@ -13,22 +14,10 @@
 REGISTER_COMPONENT(SystemSettingsData);
 
 using engine::GameObject;
-using engine::Log;
 using engine::PersistentStore;
 
 namespace {
-template <class T> T* FindUI(const std::string& path) {
-    GameObject* go = GameObject::Find(path);
-    T* t = go ? go->GetComponent<T>() : nullptr;
-    if (!t) Log::Error("SystemSettingsData: \"" + path + "\" is missing");
-    return t;
-}
-
-GameObject* FindObject(const std::string& path) {
-    GameObject* go = GameObject::Find(path);
-    if (!go) Log::Error("SystemSettingsData: \"" + path + "\" is missing");
-    return go;
-}
+constexpr const char* kOwner = "SystemSettingsData";
 
 void Caption(engine::Text* text, const std::string& value) {
     if (text) text->SetText(value);
@@ -43,19 +32,19 @@ void SystemSettingsData::Start() {
     const std::string p = kPanel;
     loc_.ReadLangfile();
     s_langfile = loc_.langfile();
-    txtReset = FindUI<engine::Text>(p + "btnReset/Text");
-    txtReview = FindUI<engine::Text>(p + "btnReview/Text");
-    txtSelectLang = FindUI<engine::Text>(p + "btnSelectLang/Text");
-    txtAudio = FindUI<engine::Text>(p + "btnAudio/Text");
-    txtMuteAudio = FindUI<engine::Text>(p + "CanvasAudio/Panel/tglMuteAudio/Label");
-    txtDataDeleted = FindUI<engine::Text>(p + "CanvasResetAll/Panel/Message");
-    btnReset = FindUI<engine::Button>(p + "btnReset");
-    btnReview = FindUI<engine::Button>(p + "btnReview");
-    btnSelectLang = FindUI<engine::Button>(p + "btnSelectLang");
-    btnAudio = FindUI<engine::Button>(p + "btnAudio");
-    CanvasSelectLang = FindObject("CanvasLanguage");
-    CanvasAudio = FindObject(p + "CanvasAudio");
-    CanvasResetAll = FindObject(p + "CanvasResetAll");
+    txtReset = PanelParts::TextAt(kOwner, p + "btnReset/Text");
+    txtReview = PanelParts::TextAt(kOwner, p + "btnReview/Text");
+    txtSelectLang = PanelParts::TextAt(kOwner, p + "btnSelectLang/Text");
+    txtAudio = PanelParts::TextAt(kOwner, p + "btnAudio/Text");
+    txtMuteAudio = PanelParts::TextAt(kOwner, p + "CanvasAudio/Panel/tglMuteAudio/Label");
+    txtDataDeleted = PanelParts::TextAt(kOwner, p + "CanvasResetAll/Panel/Message");
+    btnReset = PanelParts::ButtonAt(kOwner, p + "btnReset");
+    btnReview = PanelParts::ButtonAt(kOwner, p + "btnReview");
+    btnSelectLang = PanelParts::ButtonAt(kOwner, p + "btnSelectLang");
+    btnAudio = PanelParts::ButtonAt(kOwner, p + "btnAudio");
+    CanvasSelectLang = PanelParts::Find(kOwner, "CanvasLanguage");
+    CanvasAudio = PanelParts::Find(kOwner, p + "CanvasAudio");
+    CanvasResetAll = PanelParts::Find(kOwner, p + "CanvasResetAll");
 
     if (btnReset) btnReset->onClick.AddListener([this] { ResetAll(); });
     if (btnSelectLang) btnSelectLang->onClick.AddListener([this] { OpenLanguages(); });

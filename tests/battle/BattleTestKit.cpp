@@ -4,9 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "tests/support/HarnessFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::PersistentStore;
@@ -30,9 +29,7 @@ std::string Enemy(const std::string& name, const std::string& prefab, float x, f
     return e.str();
 }
 
-fs::path Build() {
-    fs::path root = fs::temp_directory_path() / ("galleys-battle-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+void Fill(const fs::path& root) {
     const fs::path game = engine::testing::GameHarness::GameContentRoot();
     for (const char* dir : {"Scenes", "BattleScene/Prefab_ship", "BattleScene/Prefab_bullet", "BattleScene/Prefab_effects",
                             "BattleScene/Skybox", "BattleScene/UI", "BattleScene/Sprites", "Canvas/MinimapRadar", "Ocean",
@@ -64,21 +61,13 @@ fs::path Build() {
                   "weap_board=\"11\" ballista=\"0\" catapult=\"0\" scorpio=\"1\" silver=\"500\" gold=\"0\" shipyard=\"true\" "
                   "path_ico=\"Canvas/Sprites/Ships/goEgyptLightBoat1\" />\n</ships>");
     std::ofstream(table) << ships;
-    return root;
 }
 
 }  // namespace
 
 const std::string& ContentRoot() {
-    // Removed again when the test program ends.
-    static const struct Root {
-        std::string path = Build().string();
-        ~Root() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } root;
-    return root.path;
+    static const testsupport::ProgramFolder root("galleys-battle", Fill);
+    return root.str();
 }
 
 void PlayedStore(const std::string& prefab) { testsupport::PlayedStore({.prefab = prefab, .gomap = "goHeliopolis"}); }

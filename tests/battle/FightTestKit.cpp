@@ -4,9 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "tests/support/HarnessFixture.h"
+#include "tests/support/TempDir.h"
 
 #include "tests/battle/BattleTestKit.h"
 
@@ -35,9 +34,7 @@ std::string ArenaEnemy(const std::string& name, float x, float z) {
     return e.str();
 }
 
-fs::path Build() {
-    fs::path root = fs::temp_directory_path() / ("galleys-fight-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+void Fill(const fs::path& root) {
     fs::copy(battletest::ContentRoot(), root, fs::copy_options::recursive);
     const std::string lanes = "XML_Store/XML_enemy/BattleScene/";
     Write(root, lanes + "test_patrol.xml",
@@ -59,20 +56,13 @@ fs::path Build() {
                     "explosion=\"BattleScene/Prefab_effects/Explosion1\" water_splash=\"BattleScene/Prefab_effects/WaterSplash1\" "
                     "exp_time=\"1\" exp_radius=\"2\" exp_power=\"80\" damage=\"lots\" ico=\"\" />\n</bullets>");
     std::ofstream(table) << weapons;
-    return root;
 }
 
 }  // namespace
 
 const std::string& ContentRoot() {
-    static const struct Root {
-        std::string path = Build().string();
-        ~Root() {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } root;
-    return root.path;
+    static const testsupport::ProgramFolder root("galleys-fight", Fill);
+    return root.str();
 }
 
 std::unique_ptr<engine::testing::GameHarness> Harness() {

@@ -3,13 +3,13 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "city/PanelSwitch.h"
 #include "engine/Engine.h"
 #include "engine/testing/GameHarness.h"
 #include "tutorial/tutorialOpenCity.h"
 #include "tests/support/HarnessFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -92,22 +92,16 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
 // that names no target and a final-panel table "twice" with a repeated name;
 // removed again when the test program ends.
 const std::string& HardContent() {
-    static const struct Root {
-        fs::path path = fs::temp_directory_path() / ("galleys-tutorial-" + std::to_string(::getpid()));
-        Root() {
-            fs::remove_all(path);
-            fs::copy(GameHarness::GameContentRoot(), path, fs::copy_options::recursive);
-            Replace(path / "XML_Store/XML_city/citylist.xml", "name=\"Heliopolis\" level=\"0\"",
-                    "name=\"Heliopolis\" level=\"9\"");
-            Replace(path / "XML_Store/XML_mission/missionlist.xml", "target=\"goMission0Target1\"", "target=\"\"");
-            std::ofstream(path / "XML_Store/XML_tutorial/Pirates8Final/twice.xml")
-                << "<?xml version=\"1.0\"?>\n<tutorials><tutorial name=\"MoveLeft\" text=\"first\" />"
-                   "<tutorial name=\"Shoot\" text=\"fire\" /><tutorial name=\"MoveLeft\" text=\"second\" /></tutorials>\n";
-        }
-        ~Root() { fs::remove_all(path); }
-        std::string str = path.string();
-    } root;
-    return root.str;
+    static const testsupport::ProgramFolder root("galleys-tutorial", [](const fs::path& path) {
+        fs::copy(GameHarness::GameContentRoot(), path, fs::copy_options::recursive);
+        Replace(path / "XML_Store/XML_city/citylist.xml", "name=\"Heliopolis\" level=\"0\"",
+                "name=\"Heliopolis\" level=\"9\"");
+        Replace(path / "XML_Store/XML_mission/missionlist.xml", "target=\"goMission0Target1\"", "target=\"\"");
+        std::ofstream(path / "XML_Store/XML_tutorial/Pirates8Final/twice.xml")
+            << "<?xml version=\"1.0\"?>\n<tutorials><tutorial name=\"MoveLeft\" text=\"first\" />"
+               "<tutorial name=\"Shoot\" text=\"fire\" /><tutorial name=\"MoveLeft\" text=\"second\" /></tutorials>\n";
+    });
+    return root.str();
 }
 
 }  // namespace
