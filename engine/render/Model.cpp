@@ -1,16 +1,23 @@
 #include "engine/render/Model.h"
 
-#include <assimp/DefaultIOSystem.h>
+#include <assimp/IOSystem.hpp>
 #include <assimp/Importer.hpp>
+#include <assimp/MemoryIOWrapper.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/render/GltfCheck.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -23,29 +30,38 @@ struct CacheSlot {
 };
 std::map<std::string, std::shared_ptr<Model>>& Cache() { return Context::Get().State<CacheSlot>().entries; }
 
-// The reader opens files the model names (external buffers) through this:
-// nothing outside the folder it was given is opened. The test is on the path's
-// text, as for every resource path, so a content folder may hold links.
-class FencedIOSystem : public Assimp::DefaultIOSystem {
+// The reader opens files through this: each one, the model's own file first,
+// is read whole once, only when it is a regular file under the content root
+// (links resolved) and under the size cap, and served from memory, so no read
+// of the reader can wait on a FIFO or a device or leave the content.
+class ContentIOSystem : public Assimp::IOSystem {
 public:
-    explicit FencedIOSystem(const fs::path& root) : root_(Normal(root)) {}
-    bool Exists(const char* file) const override { return Inside(file) && DefaultIOSystem::Exists(file); }
+    bool Exists(const char* file) const override { return Bytes(file) != nullptr; }
+    char getOsSeparator() const override { return '/'; }
     Assimp::IOStream* Open(const char* file, const char* mode) override {
-        if (!Inside(file)) return nullptr;
-        return DefaultIOSystem::Open(file, mode);
+        if (!mode || std::strchr(mode, 'w') || std::strchr(mode, 'a')) return nullptr;
+        const std::string* bytes = Bytes(file);
+        if (!bytes) return nullptr;
+        return new Assimp::MemoryIOStream(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    }
+    void Close(Assimp::IOStream* stream) override { delete stream; }
+    // The file's bytes (read now or before); nullptr when it cannot be used.
+    const std::string* Bytes(const std::string& file) const {
+        std::string key = Key(file);
+        if (auto it = files_.find(key); it != files_.end()) return it->second ? &*it->second : nullptr;
+        auto& slot = files_[key];
+        std::error_code ec;
+        if (fs::is_regular_file(key, ec)) slot = Resources::ReadContentFile(key, GltfCheck::kMaxBytes);
+        return slot ? &*slot : nullptr;
     }
 
 private:
-    static fs::path Normal(const fs::path& p) {
+    static std::string Key(const std::string& file) {
         std::error_code ec;
-        fs::path abs = fs::absolute(p, ec);
-        return (ec ? p : abs).lexically_normal();
+        fs::path abs = fs::absolute(file, ec);
+        return (ec ? fs::path(file) : abs).lexically_normal().string();
     }
-    bool Inside(const char* file) const {
-        auto rel = Normal(file).lexically_relative(root_);
-        return !rel.empty() && *rel.begin() != "..";
-    }
-    fs::path root_;
+    mutable std::map<std::string, std::optional<std::string>> files_;
 };
 
 Color BaseColor(const aiMaterial* m) {
@@ -94,9 +110,27 @@ std::shared_ptr<Mesh> ToMesh(const aiMesh* src, const aiMatrix4x4& toModel) {
     return mesh;
 }
 
-std::shared_ptr<Model> Read(const fs::path& file, const std::string& source, const fs::path& root) {
+std::shared_ptr<Model> Read(const fs::path& file, const std::string& source) {
+    auto* io = new ContentIOSystem();
     Assimp::Importer importer;
-    importer.SetIOHandler(new FencedIOSystem(root));  // the importer owns it
+    importer.SetIOHandler(io);  // the importer owns it
+    // The file is looked over before the reader sees it: the reader trusts
+    // sizes and node lists, and a small file could make it allocate gigabytes
+    // or recurse until the stack runs out.
+    const std::string* bytes = io->Bytes(file.string());
+    if (!bytes) {
+        Log::Error("model \"" + source + "\" cannot be read: not a regular file of the content, or too large");
+        return nullptr;
+    }
+    const fs::path folder = file.parent_path();
+    std::string refused = GltfCheck::Check(*bytes, [&](const std::string& uri) -> std::optional<std::string> {
+        const std::string* b = io->Bytes((folder / uri).string());
+        return b ? std::optional<std::string>(*b) : std::nullopt;
+    });
+    if (!refused.empty()) {
+        Log::Error("model \"" + source + "\" cannot be read: " + refused);
+        return nullptr;
+    }
     const aiScene* scene = importer.ReadFile(
         file.string(), aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_ValidateDataStructure);
     if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
@@ -107,12 +141,32 @@ std::shared_ptr<Model> Read(const fs::path& file, const std::string& source, con
     auto model = std::make_shared<Model>();
     model->path = source;
     bool any = false;
-    // Walks the node tree, baking each node's transform into its meshes.
-    auto visit = [&](auto&& self, const aiNode* node, const aiMatrix4x4& parent) -> void {
+    // Walks the node tree without recursion, baking each node's transform into
+    // its meshes; each node once, and no deeper than the check allowed (the
+    // reader adds a root of its own).
+    std::vector<std::pair<const aiNode*, aiMatrix4x4>> pending{{scene->mRootNode, aiMatrix4x4()}};
+    std::vector<const aiNode*> seen;
+    long vertices = 0;
+    while (!pending.empty()) {
+        auto [node, parent] = pending.back();
+        pending.pop_back();
+        if (std::find(seen.begin(), seen.end(), node) != seen.end() ||
+            seen.size() > size_t(GltfCheck::kMaxNodes) + 1) {
+            Log::Error("model \"" + source + "\" cannot be read: its nodes are not a tree");
+            return nullptr;
+        }
+        seen.push_back(node);
         aiMatrix4x4 world = parent * node->mTransformation;
         for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+            if (node->mMeshes[i] >= scene->mNumMeshes) continue;
             const aiMesh* src = scene->mMeshes[node->mMeshes[i]];
             if (!(src->mPrimitiveTypes & aiPrimitiveType_TRIANGLE)) continue;
+            vertices += src->mNumVertices;
+            if (vertices > GltfCheck::kMaxVertices) {
+                Log::Error("model \"" + source + "\" cannot be read: more than " + std::to_string(GltfCheck::kMaxVertices) +
+                           " vertices");
+                return nullptr;
+            }
             Model::Part part;
             part.mesh = ToMesh(src, world);
             if (part.mesh->triangles().empty()) continue;
@@ -126,9 +180,9 @@ std::shared_ptr<Model> Read(const fs::path& file, const std::string& source, con
             any = true;
             model->parts.push_back(std::move(part));
         }
-        for (unsigned i = 0; i < node->mNumChildren; ++i) self(self, node->mChildren[i], world);
-    };
-    visit(visit, scene->mRootNode, aiMatrix4x4());
+        // Children in reverse, so parts keep the file's order.
+        for (unsigned i = node->mNumChildren; i-- > 0;) pending.push_back({node->mChildren[i], world});
+    }
     if (!any) {
         Log::Error("model \"" + source + "\" has no triangles to draw");
         return nullptr;
@@ -163,10 +217,15 @@ std::shared_ptr<Model> Model::Load(const std::string& path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     std::shared_ptr<Model> m;
     if (Resources::IsSafePath(path)) {  // an unsafe path is logged there
+        // A file that is there but refused (a FIFO, a link out) has said so.
+        auto present = [&](const char* ext) {
+            std::error_code ec;
+            return fs::exists(fs::symlink_status(Resources::ContentRoot() / (path + ext), ec));
+        };
         auto file = Resources::Find(path, ".glb");
-        if (!file) file = Resources::Find(path, ".gltf");
-        if (!file) Log::Error("missing model \"" + path + "\"");
-        else m = Read(*file, path, Resources::ContentRoot());
+        if (!file && !present(".glb")) file = Resources::Find(path, ".gltf");
+        if (file) m = Read(*file, path);
+        else if (!present(".glb") && !present(".gltf")) Log::Error("missing model \"" + path + "\"");
     }
     cache[path] = m;  // one log line per model, not per object or frame
     return m;

@@ -1,7 +1,12 @@
 #include "engine/resources/Resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -56,12 +61,60 @@ bool Confined(const std::filesystem::path& file) {
     return false;
 }
 
-std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+// Opens a file for reading without ever waiting: a FIFO or a device at a
+// content path would hold the game on its first read, so anything but a
+// regular file is closed again at once. -1 (and why) when it cannot be used.
+int OpenRegular(const std::filesystem::path& file, std::string& why, off_t& size) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return -1;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    size = st.st_size;
+    return fd;
+}
+
+// The whole file, read from a descriptor OpenRegular gave; nothing when it is
+// longer than maxBytes or a read fails.
+std::optional<std::string> ReadDescriptor(int fd, off_t size, size_t maxBytes, std::string& why) {
+    if (size < 0 || static_cast<unsigned long long>(size) > maxBytes) {
+        why = "larger than " + std::to_string(maxBytes >> 20) + " MiB";
+        return std::nullopt;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;  // shrank while read: keep what is there
+        done += static_cast<size_t>(n);
+    }
+    text.resize(done);
+    return text;
+}
+
+std::optional<std::string> ReadWhole(const std::filesystem::path& file, std::string* whyOut = nullptr,
+                                     size_t maxBytes = Resources::kMaxFileBytes) {
+    std::string why;
+    off_t size = 0;
+    int fd = OpenRegular(file, why, size);
+    std::optional<std::string> text;
+    if (fd >= 0) {
+        text = ReadDescriptor(fd, size, maxBytes, why);
+        ::close(fd);
+    }
+    if (!text && whyOut) *whyOut = why;
+    return text;
 }
 
 }  // namespace
@@ -106,12 +159,33 @@ std::optional<std::filesystem::path> Resources::Find(const std::string& path, co
     if (!IsSafePath(path)) return std::nullopt;
     std::filesystem::path file = Root() / (path + extension);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) return std::nullopt;
     if (!Confined(file)) {
         Log::Error("resource path refused (a link leads outside the content): " + LogValue(path + extension));
         return std::nullopt;
     }
+    if (!std::filesystem::is_regular_file(status)) {
+        // A folder of that name is simply no file; a FIFO or a device is refused.
+        if (!std::filesystem::is_directory(status))
+            Log::Error("resource path refused (not a regular file): " + LogValue(path + extension));
+        return std::nullopt;
+    }
     return file;
+}
+
+bool Resources::IsContentFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) && Confined(file);
+}
+
+std::optional<std::string> Resources::ReadContentFile(const std::filesystem::path& file, size_t maxBytes,
+                                                      std::string* why) {
+    if (!Confined(file)) {
+        if (why) *why = "outside the content";
+        return std::nullopt;
+    }
+    return ReadWhole(file, why, maxBytes);
 }
 
 std::string Resources::LoadText(const std::string& path) {
@@ -120,8 +194,9 @@ std::string Resources::LoadText(const std::string& path) {
         throw DataError("resource path refused (" + std::string(why) + "): " + LogValue(path));
     auto file = Find(path, ".xml");
     if (!file) throw DataError("missing data file " + LogValue(path));
-    auto text = ReadWhole(*file);
-    if (!text) throw DataError("unreadable data file " + LogValue(path));
+    std::string why;
+    auto text = ReadWhole(*file, &why);
+    if (!text) throw DataError("unreadable data file " + LogValue(path) + " (" + why + ")");
     return *text;
 }
 
@@ -133,13 +208,12 @@ std::optional<std::string> Resources::TryLoadText(const std::string& path) {
 
 std::optional<std::string> Resources::ReadFile(const std::string& relativePathWithExtension) {
     if (!IsSafePath(relativePathWithExtension)) return std::nullopt;
-    std::filesystem::path file = Root() / relativePathWithExtension;
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !Confined(file)) {
-        Log::Error("resource path refused (a link leads outside the content): " + LogValue(relativePathWithExtension));
-        return std::nullopt;
-    }
-    return ReadWhole(file);
+    auto file = Find(relativePathWithExtension, "");
+    if (!file) return std::nullopt;
+    std::string why;
+    auto text = ReadWhole(*file, &why);
+    if (!text) Log::Error("resource " + LogValue(relativePathWithExtension) + " cannot be read (" + why + ")");
+    return text;
 }
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 // Paths come from data files and the store, so anything that could leave the
 // root ("..", a leading "/", a backslash, a drive colon) is refused, and so is
 // a file whose real location, symbolic links resolved, lies outside the root.
+// Only regular files are read, opened so that no read can wait: a FIFO or a
+// device at a content path is refused with a log line, never opened for good.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +14,9 @@ namespace engine {
 
 class Resources {
 public:
+    // No content file the game reads whole is anywhere near this.
+    static constexpr size_t kMaxFileBytes = size_t(64) << 20;
+
     static void SetContentRoot(const std::filesystem::path& root);
     static const std::filesystem::path& ContentRoot();
     // Also accepts links that lead into `folder` (test content that shares the
@@ -21,7 +27,9 @@ public:
     static bool IsSafePath(const std::string& path);
 
     // Full file path of resource `path` + `extension` (".xml", ".png", ...),
-    // or nothing when the path is unsafe or no such file exists.
+    // or nothing when the path is unsafe or no such file exists. A link that
+    // leads out of the content, or anything but a regular file (a FIFO, a
+    // device), is refused with a log line.
     static std::optional<std::filesystem::path> Find(const std::string& path, const std::string& extension);
 
     // The text of "path.xml"; throws DataError when it is missing or unsafe.
@@ -29,8 +37,17 @@ public:
     // The same, but an absent file gives nothing (no log line, no throw).
     static std::optional<std::string> TryLoadText(const std::string& path);
 
-    // Reads any file under the content root by its relative path with extension.
+    // Reads any file under the content root by its relative path with extension
+    // (checked as by Find; an unreadable file is logged).
     static std::optional<std::string> ReadFile(const std::string& relativePathWithExtension);
+
+    // For files a content file names by a path of its own (a model's buffers):
+    // true when `file`, links resolved, is a regular file under the content root.
+    static bool IsContentFile(const std::filesystem::path& file);
+    // Reads such a file whole without blocking; nothing (and why) when it is
+    // outside the content, not a regular file, unreadable or over maxBytes.
+    static std::optional<std::string> ReadContentFile(const std::filesystem::path& file, size_t maxBytes,
+                                                      std::string* why = nullptr);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // clear log line, and the rest of the scene still loads.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,22 @@ TEST_F(TempContent, LinksThatLeadOutOfTheContentAreRefused) {
     EXPECT_EQ(engine::Resources::ReadFile("XML_Store/up/secret.xml"), std::nullopt);
     // A link that stays inside is content like any other.
     EXPECT_EQ(engine::ElementScan::LastMatch("XML_Store/XML_ui/Local", "message", "name", "k", "text"), "inside");
+    engine::Resources::SetContentRoot(GameHarness::GameContentRoot());
+}
+
+TEST_F(TempContent, FifosAndDevicesAreRefusedWithoutWaiting) {
+    // Each would hold the game for good at its first read.
+    fs::create_directories(dir_ / "content" / "XML_Store");
+    ASSERT_EQ(mkfifo((dir_ / "content" / "XML_Store" / "fifo.xml").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir_ / "content" / "Scenes" / "Fifo.scene.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "content" / "XML_Store" / "zero.xml");
+    engine::Resources::SetContentRoot(Root());
+    LogCapture log;
+    EXPECT_THROW(engine::ElementScan::LastMatch("XML_Store/fifo", "message", "name", "k", "text"), engine::DataError);
+    EXPECT_EQ(engine::Resources::ReadFile("Scenes/Fifo.scene.json"), std::nullopt);
+    EXPECT_EQ(engine::Resources::ReadFile("XML_Store/zero.xml"), std::nullopt);
+    EXPECT_EQ(log.Count("not a regular file"), 2) << log.Joined();
+    EXPECT_EQ(log.Count("a link leads outside the content"), 1) << log.Joined();
     engine::Resources::SetContentRoot(GameHarness::GameContentRoot());
 }
 
