@@ -1,5 +1,7 @@
 #include "battle/SceneManager.h"
 
+#include "battle/BattleDataCheck.h"
+
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(SceneManager);
@@ -29,6 +31,13 @@ void SceneManager::Awake() {
 }
 
 void SceneManager::Start() {
+    // A battle its data cannot make fair is not set up at all: no ship sails,
+    // nothing is paid or lost, and the player is back in the city.
+    if (std::string unfair = BattleDataCheck::Check(currScene); !unfair.empty()) {
+        engine::Log::Error("battle set-up refused, back to the city: " + unfair);
+        engine::SceneManager::LoadScene("2_SceneCity");
+        return;
+    }
     ClearSceneEnemy();
     ClearScenePlayer();
     LoadPlayerEnemy();
@@ -76,6 +85,13 @@ void SceneManager::AddMarker(GameObject* ship, const char* markerName) {
     cv->transform->SetParent(ship->transform, true);
 }
 
+bool SceneManager::UnderEnemyCap(int n, const std::string& layout) {
+    if (n == BattleDataCheck::kMaxEnemies + 1)
+        engine::Log::Error("battle set-up: " + engine::LogValue(layout) + " has more than " +
+                           std::to_string(BattleDataCheck::kMaxEnemies) + " enemies; the rest are left out");
+    return n <= BattleDataCheck::kMaxEnemies;
+}
+
 void SceneManager::LoadPlayerEnemy() {
     if (currScene == "3_BattleScene") {
         s_battle = PersistentStore::GetString(keys::kBattleScene);
@@ -89,8 +105,9 @@ void SceneManager::LoadPlayerEnemy() {
             }
         }
         ElementScan scan(layout);
+        int enemies = 0;
         while (scan.Next()) {
-            if (scan.IsEnd() || scan.Name() != "enemy") continue;
+            if (scan.IsEnd() || scan.Name() != "enemy" || !UnderEnemyCap(++enemies, layout)) continue;
             s_name1 = scan.Attr("name").value_or("");
             std::string prefab = scan.Attr("prefab").value_or("");
             auto yaw = ElementScan::ParseInt(s_rotY);
@@ -110,8 +127,10 @@ void SceneManager::LoadPlayerEnemy() {
     } else if (currScene == "4_ArenaScene") {
         s_battle_arena = PersistentStore::GetString(keys::kArenaScene);
         ElementScan scan(kArenaLayouts + s_battle_arena);
+        int enemies = 0;
         while (scan.Next()) {
-            if (scan.IsEnd() || scan.Name() != "enemy") continue;
+            if (scan.IsEnd() || scan.Name() != "enemy" || !UnderEnemyCap(++enemies, kArenaLayouts + s_battle_arena))
+                continue;
             s_name1 = scan.Attr("name").value_or("");
             GameObject* ship = CreateShip(scan.Attr("prefab").value_or(""), s_name1, "Enemy");
             MakeDynamic(ship);

@@ -55,5 +55,7 @@ private:
     // names and tags it. Ships float: their hulls never touch the sea's collider.
     engine::GameObject* CreateShip(const std::string& prefab, const std::string& name, const std::string& tag);
     void MakeDynamic(engine::GameObject* ship);
+    // False for the layout's n-th enemy beyond the cap (said once, at the first).
+    static bool UnderEnemyCap(int n, const std::string& layout);
     void AddMarker(engine::GameObject* ship, const char* markerName);
 };

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleDataCheck.h"
 #include "battle/ShipClass.h"
 #include "engine/Engine.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
 
 using engine::ElementScan;
@@ -148,4 +150,24 @@ TEST_F(BattleContentTest, EveryCityEnemyTargetAndCorsairHasItsBattle) {
     for (const char* name : {"goEnemy1", "goEnemy2", "goEnemy3"})
         EXPECT_TRUE(ElementScan::LastMatch("XML_Store/XML_enemy/CorsairScene/enemy_position1", "enemy", "name", name, "posX"))
             << name;
+}
+
+// Every battle of the game passes the fair-fight check, whichever ship of the
+// shipyard the player sails into it.
+TEST_F(BattleContentTest, EveryBattleOfTheGameIsFairForEveryShip) {
+    engine::PersistentStore::OpenInMemory();
+    engine::PersistentStore::SetInt("prefab_id", 1);
+    engine::PersistentStore::SetInt("level", 12);
+    for (const auto& ship : Records("XML_Store/XML_ship/health_ship", "ship", {"prefab"})) {
+        engine::PersistentStore::SetString("prefab1", ship.at("prefab"));
+        for (const auto& lane : Records("XML_Store/XML_enemy/BattleScene/battlelist", "battle", {"xmlfile"})) {
+            engine::PersistentStore::SetString("battle_scene", lane.at("xmlfile"));
+            EXPECT_EQ(BattleDataCheck::Check("3_BattleScene"), "") << lane.at("xmlfile");
+        }
+        for (const auto& arena : Records("XML_Store/XML_enemy/ArenaScene/arenalist", "battle", {"xmlfile"})) {
+            engine::PersistentStore::SetString("arena_scene", arena.at("xmlfile"));
+            EXPECT_EQ(BattleDataCheck::Check("4_ArenaScene"), "") << arena.at("xmlfile");
+        }
+        EXPECT_EQ(BattleDataCheck::Check("5_CorsairScene"), "") << ship.at("prefab");
+    }
 }

@@ -57,33 +57,47 @@ TEST(BattleSetupTest, EmptyLayoutKeyUsesTheDefaultLayoutAndSlotZeroSailsTheLastE
                                              "goEnemy1", "prefab"));
 }
 
-TEST(BattleSetupTest, BrokenLayoutsStopTheSetUpWhereTheyBreak) {
+TEST(BattleSetupTest, BrokenLayoutsAreRefusedBeforeAnyShipSails) {
+    // A battle half set up would be won or lost for nothing: the player is
+    // sent back to the city instead, with one line saying why.
     struct Case {
         const char* layout;
-        const char* prefab1;
-        std::vector<const char*> created, missing;
         const char* log;
     };
     const Case cases[] = {
-        {"test_missing", "goEgyptBoat1", {}, {"goPlayer"}, "test_missing"},
-        {"test_badrot", "goEgyptBoat1", {}, {"goFirst", "goPlayer"}, "rotY \"east\""},
-        {"test_noprefab", "goEgyptBoat1", {"goFirst"}, {"goThird", "goPlayer"}, "goNoSuchShip"},
-        {"test_lane", "", {"goFirst", "goSecond"}, {"goPlayer"}, "no ship template"},
+        {"test_missing", "missing data file \"XML_Store/XML_enemy/BattleScene/test_missing\""},
+        {"test_badrot", "rotY is \"east\""},
+        {"test_noprefab", "\"goNoSuchShip\" has no record in the ship table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
         auto h = Harness();
-        PlayedStore(c.prefab1);
+        PlayedStore();
         PersistentStore::SetString("battle_scene", c.layout);
         engine::LogCapture log;
-        Enter(*h, "3_BattleScene");
-        for (const char* name : c.created) EXPECT_TRUE(h->Find(name)) << name;
-        for (const char* name : c.missing) EXPECT_FALSE(h->Find(name)) << name;
-        EXPECT_TRUE(log.Contains(c.log)) << log.Joined();
-        // The health text and the sky come after the ships: neither is set.
-        EXPECT_EQ(h->Text(kHealth).value_or("?"), "");
-        EXPECT_EQ(engine::Camera::main()->skyMaterial, "Ocean/Materials/Sky");
+        h->LoadScene("3_BattleScene");
+        h->Step();
+        EXPECT_EQ(log.Count("battle set-up refused, back to the city: "), 1) << log.Joined();
+        EXPECT_EQ(log.Count(c.log), 1) << log.Joined();
+        for (const char* name : {"goFirst", "goThird", "goPlayer"}) EXPECT_FALSE(h->Find(name)) << name;
+        h->Step();
+        EXPECT_EQ(h->SceneName(), "2_SceneCity");
+        EXPECT_EQ(PersistentStore::GetString("resultBattle"), "");
     }
+}
+
+TEST(BattleSetupTest, AnEmptyFleetSlotStopsTheSetUpAtThePlayersShip) {
+    auto h = Harness();
+    PlayedStore("");
+    PersistentStore::SetString("battle_scene", "test_lane");
+    engine::LogCapture log;
+    Enter(*h, "3_BattleScene");
+    for (const char* name : {"goFirst", "goSecond"}) EXPECT_TRUE(h->Find(name)) << name;
+    EXPECT_FALSE(h->Find("goPlayer"));
+    EXPECT_TRUE(log.Contains("no ship template")) << log.Joined();
+    // The health text and the sky come after the ships: neither is set.
+    EXPECT_EQ(h->Text(kHealth).value_or("?"), "");
+    EXPECT_EQ(engine::Camera::main()->skyMaterial, "Ocean/Materials/Sky");
 }
 
 TEST(BattleSetupTest, LaterShipRecordWinsAndAWideSideWeaponIdKeepsTheEarlierOne) {
