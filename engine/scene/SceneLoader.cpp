@@ -26,6 +26,8 @@ struct Build {
     std::vector<std::string> templates;
     int depth = 0;
     bool tooDeepReported = false;
+    int objects = 0;  // built by this scene load or top-level template
+    bool tooManyReported = false;
 };
 Build& Current() { return Context::Get().State<Build>(); }
 
@@ -114,6 +116,10 @@ GameObject* SceneLoader::BuildTemplate(Scene& scene, const std::string& template
     }
     const nlohmann::json* j = LoadTemplateJson(templatePath);
     if (!j) return nullptr;
+    if (chain.empty() && build.depth == 0) {  // a template instantiated on its own counts afresh
+        build.objects = 0;
+        build.tooManyReported = false;
+    }
     chain.push_back(templatePath);
     GameObject* go = nullptr;
     try {
@@ -146,12 +152,20 @@ GameObject* SceneLoader::BuildEntry(Scene& scene, const nlohmann::json& e, Trans
         explicit Deeper(int& d) : depth(d) { ++depth; }
         ~Deeper() { --depth; }
     } deeper(build.depth);
+    if (build.objects >= kMaxObjects) {
+        if (!build.tooManyReported)
+            Log::Error(source + ": more than " + std::to_string(kMaxObjects) +
+                       " objects in one scene or template; the rest are skipped");
+        build.tooManyReported = true;
+        return nullptr;
+    }
     GameObject* go = nullptr;
     if (e.contains("template") && e["template"].is_string()) {
         go = BuildTemplate(scene, e["template"].get<std::string>(), parent);
         if (!go) return nullptr;
     } else {
         go = scene.CreateObject("GameObject", parent);
+        ++build.objects;
     }
     ApplyObjectFields(go, e);
     // Components first, then children: creation order is hierarchy order.

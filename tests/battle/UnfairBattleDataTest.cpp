@@ -83,11 +83,7 @@ void Play(const std::string& scene, const std::string& layout, const std::string
     engine::Log::Info(out.str());
 }
 
-int Count(const std::string& log, const std::string& fragment) {
-    int n = 0;
-    for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
-    return n;
-}
+using testsupport::Count;
 
 const char* kBackUnpaid = "ended in 2_SceneCity, silver 700, add_silver 0, result \"\", mark \"\", ships 0";
 

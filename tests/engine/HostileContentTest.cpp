@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <string>
 
 #include "engine/Engine.h"
@@ -16,6 +18,7 @@
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/xml/ElementScan.h"
+#include "tests/support/Footprint.h"
 #include "tests/support/HarnessFixture.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +123,46 @@ TEST_F(TempContent, LinksThatLeadOutOfTheContentAreRefused) {
     // A link that stays inside is content like any other.
     EXPECT_EQ(engine::ElementScan::LastMatch("XML_Store/XML_ui/Local", "message", "name", "k", "text"), "inside");
     engine::Resources::SetContentRoot(GameHarness::GameContentRoot());
+}
+
+TEST_F(TempContent, TemplatesThatMultiplyStopAtTheObjectCapWithOneLine) {
+    // Eight templates of a hundred bytes, each with ten children naming the
+    // next: 10^8 objects if nothing stopped them.
+    for (int i = 0; i < 8; ++i) {
+        std::string children;
+        for (int k = 0; k < 10; ++k)
+            children += std::string(k ? ", " : "") + (i < 7 ? "{\"template\": \"T/" + std::to_string(i + 1) + "\"}"
+                                                             : std::string("{\"name\": \"leaf\"}"));
+        Write("content/T/" + std::to_string(i) + ".prefab.json", "{\"name\": \"t\", \"children\": [" + children + "]}");
+    }
+    Write("content/Scenes/Bomb.scene.json", "{\"objects\": [{\"template\": \"T/0\"}, {\"name\": \"After\"}]}");
+    Write("content/Scenes/Empty.scene.json", "{\"objects\": []}");
+    struct Case {
+        const char* name;
+        std::function<void(GameHarness&)> build;
+    };
+    const Case cases[] = {
+        {"scene", [](GameHarness& h) { h.LoadScene("Bomb"); }},
+        {"instantiated", [](GameHarness& h) {
+             h.LoadScene("Empty");
+             engine::Instantiate("T/0");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::Footprint f = testsupport::Measure([&] {
+            GameHarness h(Hostile(Root()));
+            c.build(h);
+            h.Step(2);
+            engine::Log::Info("objects " + std::to_string(engine::SceneManager::GetActiveScene().AllObjectsInHierarchyOrder().size()));
+        });
+        std::cout << testsupport::Describe(c.name, f);
+        ASSERT_TRUE(f.finished);
+        EXPECT_EQ(testsupport::Count(f.log, "more than 10000 objects in one scene or template; the rest are skipped"), 1)
+            << f.log;
+        EXPECT_EQ(testsupport::Count(f.log, "objects 10000"), 1) << f.log;
+        EXPECT_LT(f.peakMiB, 200.0);
+    }
 }
 
 TEST_F(TempContent, FifosAndDevicesAreRefusedWithoutWaiting) {

@@ -93,6 +93,13 @@ inline Footprint Measure(const std::function<void()>& work, unsigned hangSeconds
     return f;
 }
 
+// How many times `fragment` occurs in `log`.
+inline int Count(const std::string& log, const std::string& fragment) {
+    int n = 0;
+    for (size_t at = log.find(fragment); at != std::string::npos; at = log.find(fragment, at + 1)) ++n;
+    return n;
+}
+
 inline std::string Describe(const std::string& name, const Footprint& f) {
     char head[160];
     std::snprintf(head, sizeof head, "%-28s %7.3f s %7.1f MiB  ", name.c_str(), f.seconds, f.peakMiB);
