@@ -3,6 +3,7 @@
 #include "city/CanvasUIData.h"
 #include "city/ManageShipsAdapter.h"
 #include "city/PanelParts.h"
+#include "city/PriceText.h"
 #include "city/ShipyardAdapter.h"
 #include "core/StoreKeys.h"
 
@@ -17,6 +18,7 @@ constexpr const char* kOwner = "BuyShip";
 
 void BuyShip::Start() {
     loc_.ReadLangfile();
+    confirm_.Hide();
     s_langfile = loc_.langfile();
     engine::Transform* buy = transform()->Find("btnBuy");
     btnBuy = buy ? buy->gameObject->GetComponent<engine::Button>() : nullptr;
@@ -53,6 +55,7 @@ void BuyShip::CheckMoney() {
 
     bool found = false;
     int silverPrice = 0, goldPrice = 0;
+    std::string picture, type;
     engine::ElementScan scan(ShipyardAdapter::kShipFile);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship") continue;
@@ -63,9 +66,14 @@ void BuyShip::CheckMoney() {
         silverPrice = PanelParts::ParseDecimal("silver price of " + s_prefab, s_silver1);
         goldPrice = PanelParts::ParseDecimal("gold price of " + s_prefab, s_gold1);
         if (silverPrice > i_silver || goldPrice > i_gold) {
-            PurchesedMessage("Not enough money");
+            // Said with what is missing, so the player knows how far the ship is.
+            ShowText(textformat::FillIn(
+                loc_.TextOr(TextTables::Message, "NotEnoughMoneyShort", LocalizeText("Not enough money")),
+                {{"missing", PriceText::Missing(loc_, i_silver, i_gold, silverPrice, goldPrice)}}));
             return;
         }
+        picture = scan.Attr("path_ico").value_or("");
+        type = loc_.LookupShipType(scan.Attr("type").value_or(""));
         found = true;
     }
     if (!found) {
@@ -73,8 +81,45 @@ void BuyShip::CheckMoney() {
         return;
     }
 
+    std::string question = textformat::FillIn(
+        loc_.TextOr(TextTables::UI, "ConfirmBuy", "{ship}?"),
+        {{"ship", type},
+         {"price", PriceText::Price(loc_, silverPrice, goldPrice)},
+         {"purse", PriceText::Price(loc_, PriceText::After(i_silver, -silverPrice), PriceText::After(i_gold, -goldPrice))}});
+    confirm_.Ask(picture, question, loc_.TextOr(TextTables::UI, "Buy", "Buy"),
+                 loc_.TextOr(TextTables::UI, "Cancel", "Cancel"),
+                 [this, id = i_ship_id, prefab = s_prefab] { Purchase(id, prefab); });
+}
+
+void BuyShip::Purchase(int shipId, const std::string& prefab) {
+    i_silver = PersistentStore::GetInt(keys::kSilver);
+    i_gold = PersistentStore::GetInt(keys::kGold);
+    s_prefab1 = PersistentStore::GetString(keys::kPrefab1);
+    s_prefab2 = PersistentStore::GetString(keys::kPrefab2);
+    s_prefab3 = PersistentStore::GetString(keys::kPrefab3);
+    if (!s_prefab1.empty() && !s_prefab2.empty() && !s_prefab3.empty()) {
+        PurchesedMessage("All slots for ships are busy");
+        return;
+    }
+    std::optional<std::string> silverText, goldText;
+    engine::ElementScan scan(ShipyardAdapter::kShipFile);
+    while (scan.Next()) {
+        if (scan.IsEnd() || scan.Name() != "ship") continue;
+        if (PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or("")) != shipId) continue;
+        if (scan.Attr("prefab").value_or("") != prefab) continue;
+        silverText = scan.Attr("silver");
+        goldText = scan.Attr("gold");
+    }
+    if (!silverText || !goldText) return;
+    int silverPrice = PanelParts::ParseDecimal("silver price of " + prefab, *silverText);
+    int goldPrice = PanelParts::ParseDecimal("gold price of " + prefab, *goldText);
+    if (silverPrice > i_silver || goldPrice > i_gold) {
+        PurchesedMessage("Not enough money");
+        return;
+    }
+
     int slot = s_prefab1.empty() ? 1 : s_prefab2.empty() ? 2 : 3;
-    PayAndBerth(s_prefab, silverPrice, goldPrice, slot);
+    PayAndBerth(prefab, silverPrice, goldPrice, slot);
 
     if (auto* fleet = FindPanel<ManageShipsAdapter>("CanvasPlayerData/Panel/Panel/ScrollView")) {
         fleet->DeleteCanvasPlayerDataContent();
@@ -84,12 +129,15 @@ void BuyShip::CheckMoney() {
     }
     if (auto* status = FindPanel<CanvasUIData>("CanvasUI")) status->RefreshStatus();
     if (auto* fleet = FindPanel<ManageShipsAdapter>("CanvasPlayerData/Panel/Panel/ScrollView")) fleet->RefreshFleet();
+    if (auto* yard = FindPanel<ShipyardAdapter>("CanvasShipyard/Panel/Panel/ScrollView")) yard->RefreshCards();
     PurchesedMessage("Ship purchased");
 }
 
 std::string BuyShip::LocalizeText(const std::string& s) { return loc_.Lookup(TextTables::Message, s); }
 
-void BuyShip::PurchesedMessage(const std::string& s) {
+void BuyShip::PurchesedMessage(const std::string& s) { ShowText(LocalizeText(s)); }
+
+void BuyShip::ShowText(const std::string& text) {
     PanelParts::ShowMessageBox(kOwner, "CanvasShipyard/Panel/Panel/CanvasMsg",
-                               "CanvasShipyard/Panel/Panel/CanvasMsg/Panel/Image/Text", LocalizeText(s));
+                               "CanvasShipyard/Panel/Panel/CanvasMsg/Panel/Image/Text", text);
 }

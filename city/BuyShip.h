@@ -1,12 +1,14 @@
 #pragma once
 #include <string>
 
+#include "city/ConfirmBox.h"
 #include "core/LocalizedTable.h"
 #include "engine/Engine.h"
 
 // The shipyard's Buy button (on "CanvasShipyard/Panel/Panel/Detail"): buys
 // the ship on the detail sheet into the first free fleet slot when both
-// prices can be paid.
+// prices can be paid, after the player has agreed to the price and the purse
+// it leaves. Too little money is told with what is missing.
 class BuyShip : public engine::Component {
 public:
     int i_ship_id = 0;
@@ -27,6 +29,10 @@ public:
 
 private:
     void CheckMoney();
+    // The purchase itself, once agreed: checked again, as the purse or the fleet may have changed.
+    void Purchase(int shipId, const std::string& prefab);
     void PurchesedMessage(const std::string& s);
+    void ShowText(const std::string& text);
     LocalizedTable loc_;
+    ConfirmBox confirm_{"BuyShip", "CanvasShipyard/Panel/Panel/CanvasConfirm"};
 };

@@ -3,6 +3,7 @@
 #include "city/CanvasUIData.h"
 #include "city/PanelParts.h"
 #include "city/PanelSwitch.h"
+#include "city/PriceText.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(ManageShipsAdapter);
@@ -19,6 +20,7 @@ constexpr const char* kMsgText = "CanvasPlayerData/Panel/Panel/CanvasMsg/Panel/I
 
 void ManageShipsAdapter::Start() {
     b_started = true;
+    confirm_.Hide();
     RefreshFleet();
 }
 
@@ -110,6 +112,7 @@ void ManageShipsAdapter::LoadCostShip() {
         }
     }
     // Each card says what its sale would pay; nothing when the price is unknown.
+    const textformat::NumberStyle style = textformat::NumberStyle::From(loc_);
     for (int i = 0; i < 3; ++i) {
         GameObject* item = *Items()[i];
         if (!item) continue;
@@ -119,7 +122,7 @@ void ManageShipsAdapter::LoadCostShip() {
             engine::Transform* t = item->transform->Find(path);
             auto* text = t ? t->gameObject->GetComponent<engine::Text>() : nullptr;
             std::optional<int32_t> value = engine::ElementScan::ParseInt(*price);
-            if (text) text->SetText(value ? std::to_string(*value / 2) : "");
+            if (text) text->SetText(value ? textformat::Grouped(*value / 2, style) : "");
         }
     }
 }
@@ -183,10 +186,42 @@ bool ManageShipsAdapter::SellSlot(int n) {
 }
 
 void ManageShipsAdapter::Sell(int n) {
-    if (!SellSlot(n)) return;
-    RefreshFleet();
-    CheckIdShip();
-    if (auto* status = FindPanel<CanvasUIData>("CanvasUI")) status->RefreshStatus();
+    if (n < 1 || n > 3) return;
+    ReadSlots();
+    bool othersEmpty = true;
+    for (int k = 1; k <= 3; ++k)
+        if (k != n && !Slots()[k - 1]->empty()) othersEmpty = false;
+    // The only ship is refused at once: there is nothing to ask.
+    if (othersEmpty) {
+        SellSlot(n);
+        return;
+    }
+    // The question names what the sale pays; a ship without known prices is kept, unasked.
+    const std::string& ship = *Slots()[n - 1];
+    const std::string* silverPrice[3] = {&ship_silver1, &ship_silver2, &ship_silver3};
+    const std::string* goldPrice[3] = {&ship_gold1, &ship_gold2, &ship_gold3};
+    int silverBack = PanelParts::ParseDecimal("silver price of " + ship, *silverPrice[n - 1]) / 2;
+    int goldBack = PanelParts::ParseDecimal("gold price of " + ship, *goldPrice[n - 1]) / 2;
+    int silverAfter = PriceText::After(PersistentStore::GetInt(keys::kSilver), silverBack);
+    int goldAfter = PriceText::After(PersistentStore::GetInt(keys::kGold), goldBack);
+
+    engine::Image* imgs[3] = {go_img1, go_img2, go_img3};
+    engine::Text* types[3] = {txtType1, txtType2, txtType3};
+    std::string picture = imgs[n - 1] ? imgs[n - 1]->spritePath() : "";
+    std::string type = types[n - 1] ? types[n - 1]->text : ship;
+    std::string question = textformat::FillIn(loc_.TextOr(TextTables::UI, "ConfirmSell", "{ship}?"),
+                                              {{"ship", type},
+                                               {"price", PriceText::Price(loc_, silverBack, goldBack)},
+                                               {"purse", PriceText::Price(loc_, silverAfter, goldAfter)}});
+    confirm_.Ask(picture, question, loc_.TextOr(TextTables::UI, "Sell", "Sell"),
+                 loc_.TextOr(TextTables::UI, "Cancel", "Cancel"), [this, n, ship] {
+                     // The fleet may have changed under the question; only the ship asked about is sold.
+                     if (PersistentStore::GetString(keys::ShipSlot(n)) != ship) return;
+                     if (!SellSlot(n)) return;
+                     RefreshFleet();
+                     CheckIdShip();
+                     if (auto* status = FindPanel<CanvasUIData>("CanvasUI")) status->RefreshStatus();
+                 });
 }
 
 void ManageShipsAdapter::CheckIdShip() {

@@ -2,14 +2,16 @@
 #include <array>
 #include <string>
 
+#include "city/ConfirmBox.h"
 #include "core/LocalizedTable.h"
 #include "core/PanelRefresh.h"
 #include "engine/Engine.h"
 
 // The fleet panel "CanvasPlayerData": one item per occupied slot with the
-// ship's picture and type, the marker on the selected ship, and per ship a
-// Select and a Sell button. Selling pays half of each price and never sells
-// the last ship. Lives on "CanvasPlayerData/Panel/Panel/ScrollView".
+// ship's picture, type and sale value, the marker on the selected ship, and
+// per ship a Select and a Sell button. Selling pays half of each price, asks
+// first (what the ship fetches and the purse after), and never sells the
+// last ship. Lives on "CanvasPlayerData/Panel/Panel/ScrollView".
 class ManageShipsAdapter : public engine::Component, public FleetList {
 public:
     int i_prefab_id = 0;
@@ -75,5 +77,6 @@ private:
     std::array<engine::GameObject**, 3> Items() { return {&GO1, &GO2, &GO3}; }
 
     LocalizedTable loc_;
+    ConfirmBox confirm_{"ManageShipsAdapter", "CanvasPlayerData/Panel/Panel/CanvasConfirm"};
     bool b_started = false;
 };

@@ -3,6 +3,7 @@
 #include "city/PanelParts.h"
 #include "city/ShipyardAdapter.h"
 #include "core/StoreKeys.h"
+#include "engine/ui/Text.h"
 
 REGISTER_COMPONENT(ShipyardClick);
 
@@ -32,10 +33,14 @@ void ShipyardClick::Start() {
         return;
     }
     button->onClick.AddListener([this] { GetShipDetail(index); });
-    GetShipDetail(0);
+    b_looked = true;
+    // Only the card the shipyard opens on fills the sheet, so it opens on the next ship to buy.
+    if (index == engine::PersistentStore::GetInt(keys::kShipId)) GetShipDetail(index);
 }
 
 void ShipyardClick::GetShipDetail(int idx) {
+    if (!b_looked) return;  // not started yet: the sheet's texts are not known
+    bool found = false;
     engine::ElementScan scan(ShipyardAdapter::kShipFile);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship") continue;
@@ -55,5 +60,48 @@ void ShipyardClick::GetShipDetail(int idx) {
         for (auto& [text, value] : shown)
             if (text) text->SetText(*value);
         if (g_img) g_img->SetSprite(scan.Attr("path_ico").value_or(""));
+        found = true;
+    }
+    if (!found) return;
+    CompareWithCurrent();
+    if (engine::GameObject* list = engine::GameObject::Find("CanvasShipyard/Panel/Panel/ScrollView"))
+        if (auto* yard = list->GetComponent<ShipyardAdapter>()) yard->RefreshCards();
+}
+
+void ShipyardClick::CompareWithCurrent() {
+    const int slot = engine::PersistentStore::GetInt(keys::kPrefabId);
+    const std::string current = slot >= 1 && slot <= 3 ? engine::PersistentStore::GetString(keys::ShipSlot(slot)) : "";
+    std::string type, health, speed, ballista, catapult, scorpio;
+    engine::ElementScan scan(ShipyardAdapter::kShipFile);
+    while (scan.Next()) {
+        if (scan.IsEnd() || scan.Name() != "ship" || current.empty() || scan.Attr("prefab") != current) continue;
+        type = LocalizeTypeShip(scan.Attr("type").value_or(""));
+        health = scan.Attr("health").value_or("");
+        speed = scan.Attr("speed").value_or("");
+        ballista = scan.Attr("ballista").value_or("");
+        catapult = scan.Attr("catapult").value_or("");
+        scorpio = scan.Attr("scorpio").value_or("");
+    }
+    auto set = [](const char* path, const std::string& value) {
+        engine::GameObject* go = engine::GameObject::Find(std::string("CanvasShipyard/Panel/Panel/Detail/") + path);
+        if (auto* t = go ? go->GetComponent<engine::Text>() : nullptr) t->SetText(value);
+    };
+    set("c_head", loc_.TextOr(TextTables::UI, "YourShip", ""));
+    set("c_type", type);
+    const engine::Color kInk{0.165f, 0.102f, 0.047f, 1}, kBetter{0.13f, 0.45f, 0.13f, 1}, kWorse{0.65f, 0.15f, 0.1f, 1};
+    std::pair<engine::Text*, std::pair<const std::string*, std::string>> figures[] = {
+        {g_health, {&s_health, health}}, {g_speed, {&s_speed, speed}}, {g_ballista, {&s_ballista, ballista}},
+        {g_catapult, {&s_catapult, catapult}}, {g_scorpio, {&s_scorpio, scorpio}}};
+    const char* columns[] = {"c_health", "c_speed", "c_ballista", "c_catapult", "c_scorpio"};
+    for (size_t i = 0; i < std::size(figures); ++i) {
+        auto& [text, pair] = figures[i];
+        set(columns[i], pair.second);
+        if (!text) continue;
+        std::optional<float> shown = engine::ElementScan::ParseFloat(*pair.first);
+        std::optional<float> mine = engine::ElementScan::ParseFloat(pair.second);
+        engine::Color colour = kInk;
+        if (shown && mine && *shown > *mine) colour = kBetter;
+        if (shown && mine && *shown < *mine) colour = kWorse;
+        text->SetColor(colour);
     }
 }

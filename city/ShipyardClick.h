@@ -4,9 +4,9 @@
 #include "core/LocalizedTable.h"
 #include "engine/Engine.h"
 
-// A shipyard list item's button: shows its ship's detail sheet and makes it
-// the ship that Buy buys. Every item shows ship 0 when it starts, so the
-// sheet opens on the first ship.
+// A shipyard list item's button: shows its ship's detail sheet, beside the
+// player's current ship, and makes it the ship that Buy buys. The card of
+// the ship the shipyard opens on shows its sheet when it starts.
 class ShipyardClick : public engine::Component {
 public:
     int index = 0;
@@ -24,8 +24,15 @@ public:
 
     void Start() override;
 
+    // Shows ship idx on the sheet and stores it as "ship_id".
+    void ShowDetail(int idx) { GetShipDetail(idx); }
+
 private:
     void GetShipDetail(int idx);
+    // The current ship's column: its type and figures, and each figure of the
+    // shown ship coloured by whether it is better or worse.
+    void CompareWithCurrent();
     std::string LocalizeTypeShip(const std::string& type) const { return loc_.LookupShipType(type); }
     LocalizedTable loc_;
+    bool b_looked = false;
 };

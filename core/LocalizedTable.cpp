@@ -13,6 +13,12 @@ const std::string& LocalizedTable::Lookup(const TextTable& table, const std::str
     return s_text;
 }
 
+std::string LocalizedTable::TextOr(const TextTable& table, const std::string& key, const std::string& fallback) const {
+    std::optional<std::string> found =
+        engine::ElementScan::LastMatch(PathIn(table.folder), table.element, table.keyAttr, key, table.resultAttr);
+    return found ? *found : fallback;
+}
+
 std::string LocalizedTable::LookupShipType(const std::string& typeName) const {
     const TextTable& table = TextTables::ShipType;
     std::string current = typeName;

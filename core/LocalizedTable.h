@@ -41,6 +41,8 @@ public:
 
     // The text for key in the table; the previous result when nothing matches.
     const std::string& Lookup(const TextTable& table, const std::string& key);
+    // The text for key, or `fallback` when the table has none; keeps no result.
+    std::string TextOr(const TextTable& table, const std::string& key, const std::string& fallback) const;
 
     // Ship types start from the type name itself: with no match the name comes
     // back unchanged. Every element whose name equals the text found so far

@@ -79,12 +79,15 @@ TEST_F(FleetTest, SaleEmptiesTheSlotPaysHalfAndKeepsTheSelectionOnAShip) {
         GameHarness fresh(Panels());
         PlayedStore();
         Slots(c.a, c.b, c.c, c.selected);
+        auto before = [&c](int n) { return std::string(n == 1 ? c.a : n == 2 ? c.b : c.c); };
         PersistentStore::SetInt("silver", 10);
         PersistentStore::SetInt("gold", 1);
         fresh.LoadScene("2_SceneCity");
         fresh.Step(2);
         ASSERT_TRUE(fresh.Click(kOpenFleet));
         ASSERT_TRUE(fresh.Click(Item(c.sold) + "/btnSell"));
+        EXPECT_EQ(PersistentStore::GetString("prefab" + std::to_string(c.sold)), before(c.sold));  // asked first
+        ASSERT_TRUE(fresh.Click(Yes(kFleetConfirm)));
         fresh.Step(1);
         EXPECT_EQ(PersistentStore::GetString("prefab" + std::to_string(c.sold)), "");
         EXPECT_EQ(PersistentStore::GetInt("prefab_id"), c.selectedAfter);
@@ -96,6 +99,28 @@ TEST_F(FleetTest, SaleEmptiesTheSlotPaysHalfAndKeepsTheSelectionOnAShip) {
         EXPECT_NE(fresh.Find(Item(c.selectedAfter) + "/img_select"), nullptr);
         EXPECT_FALSE(testsupport::CanvasOn(fresh, "CanvasPlayerData/Panel/Panel/CanvasMsg"));
     }
+}
+
+// A sale asks first, with the ship, what it fetches and the purse after; cancelling keeps everything, and
+// each card says what its coins are.
+TEST_F(FleetTest, ASaleAsksFirstWithItsValueAndThePurseAfter) {
+    Slots("goEgyptBoat1", "goEgyptBireme1", "", 1);
+    PersistentStore::SetInt("silver", 1234567);
+    PersistentStore::SetInt("gold", 2);
+    Open();
+    EXPECT_EQ(h.Text(Item(2) + "/t_saleLabel"), "Sells for");
+    EXPECT_EQ(h.Text(Item(2) + "/p_sale/t_saleSilver"), "900");
+    ASSERT_TRUE(h.Click(Item(2) + "/btnSell"));
+    EXPECT_TRUE(CanvasOn(kFleetConfirm));
+    EXPECT_EQ(h.Text(Question(kFleetConfirm)),
+              "Sell your Bireme for 900 silver and 1 gold?\nIn your purse after the sale: 1,235,467 silver and 3 gold.");
+    EXPECT_EQ(h.Text(Yes(kFleetConfirm) + "/Text"), "Sell");
+    EXPECT_EQ(h.Find(std::string(kFleetConfirm) + "/Panel/Image/img")->GetComponent<engine::Image>()->spritePath(),
+              "Canvas/Sprites/Ships/goEgyptBireme1");
+    ASSERT_TRUE(h.Click(No(kFleetConfirm)));
+    EXPECT_FALSE(CanvasOn(kFleetConfirm));
+    EXPECT_EQ(PersistentStore::GetString("prefab2"), "goEgyptBireme1");
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 1234567);
 }
 
 TEST_F(FleetTest, TheOnlyShipIsNotSoldButSelected) {
@@ -124,10 +149,12 @@ TEST_F(FleetTest, TheSameShipInTwoSlotsShowsAndSellsEach) {
         EXPECT_EQ(Picture(slot), "Canvas/Sprites/Ships/goEgyptBireme1");
     }
     ASSERT_TRUE(h.Click(Item(2) + "/btnSell"));
+    ASSERT_TRUE(h.Click(Yes(kFleetConfirm)));
     h.Step(1);
     EXPECT_EQ(PersistentStore::GetInt("silver"), 900);
     EXPECT_EQ(PersistentStore::GetInt("gold"), 1);
-    ASSERT_TRUE(h.Click(Item(1) + "/btnSell"));  // now the only ship
+    ASSERT_TRUE(h.Click(Item(1) + "/btnSell"));  // now the only ship: refused unasked
+    EXPECT_FALSE(CanvasOn(kFleetConfirm));
     h.Step(1);
     EXPECT_EQ(PersistentStore::GetString("prefab1"), "goEgyptBireme1");
     EXPECT_EQ(PersistentStore::GetInt("silver"), 900);

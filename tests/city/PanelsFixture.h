@@ -34,6 +34,13 @@ inline constexpr const char* kOpenFleet = "CanvasUI/ScrollViewRight/Viewport/Con
 inline constexpr const char* kOpenShipyard = "CanvasUI/ScrollViewRight/Viewport/Content/ImagePrefab2/btnShipyard";
 inline constexpr const char* kOpenGoods = "CanvasUI/ScrollViewRight/Viewport/Content/ImagePrefab3/btnGoods";
 inline constexpr const char* kOpenMission = "CanvasUI/ScrollViewLeft/Viewport/Content/ImagePrefab2/btnMission";
+// The trade questions of the fleet and the shipyard, and their answers.
+inline constexpr const char* kFleetConfirm = "CanvasPlayerData/Panel/Panel/CanvasConfirm";
+inline constexpr const char* kYardConfirm = "CanvasShipyard/Panel/Panel/CanvasConfirm";
+inline std::string Yes(const char* box) { return std::string(box) + "/Panel/Image/btnYes"; }
+inline std::string No(const char* box) { return std::string(box) + "/Panel/Image/btnNo"; }
+inline std::string Question(const char* box) { return std::string(box) + "/Panel/Image/Text"; }
+
 inline constexpr const char* kSilver = "CanvasUI/ScrollViewUp/ContentCenter/p_money/t_silver";
 inline constexpr const char* kGold = "CanvasUI/ScrollViewUp/ContentCenter/p_money/t_gold";
 

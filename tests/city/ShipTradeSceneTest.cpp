@@ -27,6 +27,7 @@ TEST(ShipTradeSceneTest, BuySelectAndSellFromAFreshStoreOnTheMap) {
     ASSERT_TRUE(h.Click(paneltest::kOpenShipyard));
     ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/ScrollView/ViewPort/Content/ItemShip4/btn"));
     ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/Detail/btnBuy"));
+    ASSERT_TRUE(h.Click(paneltest::Yes(paneltest::kYardConfirm)));
     ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/CanvasMsg/Panel/btnCloseMsg"));
     ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/btnClose"));
 
@@ -38,6 +39,7 @@ TEST(ShipTradeSceneTest, BuySelectAndSellFromAFreshStoreOnTheMap) {
 
     ASSERT_TRUE(h.Click(list + "/ItemPlayerData2/btnSelect"));
     ASSERT_TRUE(h.Click(list + "/ItemPlayerData1/btnSell"));
+    ASSERT_TRUE(h.Click(paneltest::Yes(paneltest::kFleetConfirm)));
     h.Step(1);
 
     EXPECT_EQ(PersistentStore::GetString("prefab1"), "");
@@ -81,10 +83,12 @@ TEST(ShipTradeSceneTest, AKillDuringATradeNeverTearsPurseAndSlots) {
         h.Click(paneltest::kOpenShipyard);
         h.Click("CanvasShipyard/Panel/Panel/ScrollView/ViewPort/Content/ItemShip4/btn");
         h.Click("CanvasShipyard/Panel/Panel/Detail/btnBuy");
+        h.Click(paneltest::Yes(paneltest::kYardConfirm));
         h.Click("CanvasShipyard/Panel/Panel/CanvasMsg/Panel/btnCloseMsg");
         h.Click("CanvasShipyard/Panel/Panel/btnClose");
         h.Click(paneltest::kOpenFleet);
         h.Click("CanvasPlayerData/Panel/Panel/ScrollView/Content/ItemPlayerData1/btnSell");
+        h.Click(paneltest::Yes(paneltest::kFleetConfirm));
         h.Step(1);
     };
     long points = 0;
