@@ -1,5 +1,7 @@
 #include "city/PanelTitle.h"
 
+#include <algorithm>
+
 #include "engine/ui/Text.h"
 
 REGISTER_COMPONENT(PanelTitle);
@@ -12,6 +14,8 @@ void PanelTitle::Start() {
         engine::Log::Warning("PanelTitle on " + gameObject->name + ": no text to show \"" + key + "\" in");
         return;
     }
+    text->bestFit = true;
+    text->minSize = std::min(text->fontSize, kSmallestSize);
     loc.ReadLangfile();
     // Before the first start has chosen a language there is no table to read;
     // the map reloads once it has one.
