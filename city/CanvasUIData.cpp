@@ -8,7 +8,9 @@
 #include "city/CanvasUI.h"
 #include "city/PanelSwitch.h"
 #include "city/VictoryPanel.h"
+#include "core/LocalizedTable.h"
 #include "core/StoreKeys.h"
+#include "core/TextFormat.h"
 #include "core/goods.h"
 #include "engine/ui/Text.h"
 
@@ -28,8 +30,9 @@ engine::Text* FindText(const std::string& path) {
     return text;
 }
 
-void Show(engine::Text* text, int value) {
-    if (text) text->SetText(std::to_string(value));
+// Grouped digits, and the short form above six digits, so any amount fits the strip.
+void Show(engine::Text* text, int value, const textformat::NumberStyle& style) {
+    if (text) text->SetText(textformat::Short(value, style));
 }
 
 // Totals never wrap around, whatever a damaged store holds.
@@ -51,6 +54,16 @@ bool CanvasUIData::InCity() const { return currentScene == CanvasUI::kCityScene;
 
 void CanvasUIData::Start() {
     b_started = true;
+    LocalizedTable loc;
+    loc.ReadLangfile();
+    // Before the first start has chosen a language the English forms serve.
+    if (!loc.langfile().empty()) {
+        try {
+            style_ = textformat::NumberStyle::From(loc);
+        } catch (const engine::DataError& e) {
+            Log::Error(std::string("CanvasUIData: number forms not read: ") + e.what());
+        }
+    }
     RefreshStatus();
 }
 
@@ -75,10 +88,10 @@ void CanvasUIData::GetPlayerUIData() {
     i_level = PersistentStore::GetInt(keys::kLevel);
     i_score = SaturatingAdd(PersistentStore::GetInt(keys::kScore), add_score);
     PersistentStore::SetInt(keys::kScore, i_score);
-    Show(t_level, i_level);
-    Show(t_score, i_score);
-    Show(t_silver, i_silver);
-    Show(t_gold, i_gold);
+    Show(t_level, i_level, style_);
+    Show(t_score, i_score, style_);
+    Show(t_silver, i_silver, style_);
+    Show(t_gold, i_gold, style_);
 }
 
 void CanvasUIData::SetScoreBar() {
@@ -94,7 +107,7 @@ void CanvasUIData::SetScoreBar() {
 
 void CanvasUIData::SetLevel() {
     i_level = CalculateLevel(i_score);
-    Show(t_level, i_level);
+    Show(t_level, i_level, style_);
 }
 
 int CanvasUIData::CalculateLevel(int score) {

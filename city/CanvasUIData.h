@@ -3,6 +3,7 @@
 
 #include "core/Level.h"
 #include "core/PanelRefresh.h"
+#include "core/TextFormat.h"
 #include "engine/Engine.h"
 
 namespace engine {
@@ -53,4 +54,5 @@ private:
     // Requests that come before the panel has started are ignored: it shows the stored values then.
     bool b_started = false;
     bool b_creditFailed = false;
+    textformat::NumberStyle style_;
 };

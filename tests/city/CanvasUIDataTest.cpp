@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,10 +43,15 @@ std::ostream& operator<<(std::ostream& os, const Status& s) {
     return os << "{" << s.level << ", " << s.score << ", " << s.silver << ", " << s.gold << "}";
 }
 
+// The strip's values as plain digits (it groups them by three).
 Status Shown(const GameHarness& h) {
     std::string p = kStrip;
-    return {h.Text(p + "p_score/t_level").value_or("?"), h.Text(p + "p_score/t_score").value_or("?"),
-            h.Text(p + "p_money/t_silver").value_or("?"), h.Text(p + "p_money/t_gold").value_or("?")};
+    auto plain = [&](const char* path) {
+        std::string t = h.Text(p + path).value_or("?");
+        t.erase(std::remove(t.begin(), t.end(), ','), t.end());
+        return t;
+    };
+    return {plain("p_score/t_level"), plain("p_score/t_score"), plain("p_money/t_silver"), plain("p_money/t_gold")};
 }
 
 float Bar(const GameHarness& h) { return h.Find(std::string(kStrip) + "p_score/img_score_pb")->transform->localScale.x; }
@@ -91,7 +97,7 @@ TEST(CityStatusTest, LevelIsTheScoreInWholeFiveHundreds) {
         h.LoadScene("1_StrategicMap");
         h.Step();
         EXPECT_EQ(h.Text(std::string(kStrip) + "p_score/t_level"), c.shown);
-        EXPECT_EQ(h.Text(std::string(kStrip) + "p_score/t_score"), std::to_string(c.score));
+        EXPECT_EQ(Shown(h).score, std::to_string(c.score));
         EXPECT_EQ(PersistentStore::GetInt("level"), c.storedAfter);
         EXPECT_NEAR(Bar(h), c.bar, 1e-5f);
         // On the map a level is gained silently.

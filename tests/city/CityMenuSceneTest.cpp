@@ -11,7 +11,9 @@
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;
@@ -205,4 +207,59 @@ TEST(CityMenuSceneTest, PanelsStayBelowTheStatusBarOnEveryScreen) {
             }
         }
     EXPECT_EQ(seen.size(), std::size(panels));
+}
+
+// Any purse fits the status strip at every screen size and in every language: digits grouped, amounts above six
+// digits shortened, each value drawn inside its own box, clear of the next icon.
+TEST(CityMenuSceneTest, TheStatusStripFitsAnyAmountAtEverySize) {
+    const char* strip = "CanvasUI/ScrollViewUp/ContentCenter/";
+    struct Case {
+        int silver, gold;
+        const char* language;
+        const char* silverShown;
+        const char* goldShown;
+    } cases[] = {
+        {1234567, 12, "English", "1.23M", "12"},
+        {999999, 999999, "English", "999,999", "999,999"},
+        {2147483647, 2147483647, "Russian", "2,14\u00a0млрд", "2,14\u00a0млрд"},
+        {1234567, 0, "Russian", "1,23\u00a0млн", "0"},
+    };
+    for (auto [w, hgt] : {std::pair{800, 600}, std::pair{1280, 720}, std::pair{2560, 1080}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt) + " " + c.language + " " + c.silverShown);
+            GameHarness h(testsupport::Options().Size(w, hgt));
+            testsupport::PlayedStore({.language = c.language,
+                                      .langfile = c.language == std::string("English") ? "english" : "russian",
+                                      .tutorialDone = true});
+            PersistentStore::SetInt("silver", c.silver);
+            PersistentStore::SetInt("gold", c.gold);
+            PersistentStore::SetInt("score", 1234567);
+            h.LoadScene("2_SceneCity");
+            h.Step(2);
+            EXPECT_EQ(h.Text(std::string(strip) + "p_money/t_silver"), c.silverShown);
+            EXPECT_EQ(h.Text(std::string(strip) + "p_money/t_gold"), c.goldShown);
+            const std::pair<const char*, const char*> values[] = {{"p_money/t_silver", "p_money/ico_gold"},
+                                                                  {"p_money/t_gold", nullptr},
+                                                                  {"p_score/t_score", nullptr},
+                                                                  {"p_score/t_level", "p_score/ico_score"}};
+            for (auto [path, next] : values) {
+                SCOPED_TRACE(path);
+                engine::GameObject* go = h.Find(std::string(strip) + path);
+                ASSERT_NE(go, nullptr);
+                auto* text = go->GetComponent<engine::Text>();
+                engine::TextLayoutSettings st;
+                st.fontStyle = text->fontStyle;
+                st.fontSize = text->drawnFontSize();
+                const float width = engine::TextLayout::PreferredSize(text->text, st).x;
+                const engine::Rect box = engine::RectTransform::LocalRectOf(go);
+                EXPECT_LE(width, box.width);
+                EXPECT_GE(st.fontSize, 14);
+                if (!next) continue;
+                // Where the text ends on screen, the next icon has not begun.
+                const engine::Rect screen = engine::RectTransform::ScreenRectOf(go);
+                const float scale = screen.width / box.width;
+                const engine::Rect icon = engine::RectTransform::ScreenRectOf(h.Find(std::string(strip) + next));
+                EXPECT_LT(screen.x + width * scale, icon.x);
+            }
+        }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/TextFormat.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -93,7 +94,7 @@ TEST_F(FleetTest, SaleEmptiesTheSlotPaysHalfAndKeepsTheSelectionOnAShip) {
         EXPECT_EQ(PersistentStore::GetInt("prefab_id"), c.selectedAfter);
         EXPECT_EQ(PersistentStore::GetInt("silver"), 10 + c.silver);
         EXPECT_EQ(PersistentStore::GetInt("gold"), 1 + c.gold);
-        EXPECT_EQ(fresh.Text(kSilver), std::to_string(10 + c.silver));
+        EXPECT_EQ(fresh.Text(kSilver), textformat::Grouped(10 + c.silver));  // the strip groups digits
         EXPECT_EQ(fresh.Text(kGold), std::to_string(1 + c.gold));
         EXPECT_EQ(fresh.Find(Item(c.sold)), nullptr);
         EXPECT_NE(fresh.Find(Item(c.selectedAfter) + "/img_select"), nullptr);
