@@ -1,6 +1,7 @@
 #include "battle/ProjectileHit.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "battle/ShipWeapons.h"
 
@@ -13,6 +14,7 @@ constexpr float kAheadMin = 6.0f;     // nearer than this along the line is the 
 constexpr float kAheadMax = 400.0f;
 constexpr float kAcross = 12.0f;      // how far off the line a ship still counts as ahead
 constexpr float kBlindFlight = 1.0f;  // seconds of flight when no ship lies ahead
+constexpr uint32_t kShotGroup = 1;    // the ignore group every shot's collider joins
 
 // A rotation whose up axis is `normal`.
 engine::Quaternion UpAlong(const Vector3& normal) {
@@ -48,11 +50,9 @@ void ProjectileHit::Start() {
     engine::Destroy(gameObject, 5.0f);
     engine::Destroy(transform()->root()->gameObject, 7.0f);
     ReadRecord();
-    // Shots pass through one another: the two of a bow pair leave side by side.
-    if (auto* own = GetComponent<engine::Collider>())
-        for (GameObject* other : GameObject::FindGameObjectsWithTag("Bullet"))
-            if (other != gameObject)
-                if (auto* theirs = other->GetComponent<engine::Collider>()) engine::Physics::IgnoreCollision(own, theirs);
+    // Shots pass through one another (the two of a bow pair leave side by
+    // side): one group for all of them, not a pair per shot in flight.
+    if (auto* own = GetComponent<engine::Collider>()) own->SetIgnoreGroup(kShotGroup);
 }
 
 void ProjectileHit::Lob() {

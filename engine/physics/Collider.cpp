@@ -35,6 +35,12 @@ void Collider::OnDestroy() {
     if (slot_) slot_->world->Unregister(this);
 }
 
+void Collider::SetIgnoreGroup(uint32_t group) {
+    if (group == ignoreGroup_) return;
+    ignoreGroup_ = group;
+    if (slot_ && group != 0) slot_->world->DropGroupContacts(this);
+}
+
 void Collider::Deserialize(const Settings& s) {
     s.Read("isTrigger", isTrigger);
     s.Read("center", center);

@@ -41,6 +41,13 @@ public:
     // Stable for the run; orders reports and query results.
     uint32_t id() const { return id_; }
 
+    // Colliders that share a non-zero ignore group pass through one another
+    // and report no touch, as if every pair of them were ignored (a whole
+    // group at the cost of one check per pair, not one call per pair). Points
+    // already found with members of the group are dropped.
+    void SetIgnoreGroup(uint32_t group);
+    uint32_t ignoreGroup() const { return ignoreGroup_; }
+
     void Awake() override;
     void OnDestroy() override;
     void Deserialize(const Settings& s) override;
@@ -54,6 +61,7 @@ protected:
 
 private:
     uint32_t id_;
+    uint32_t ignoreGroup_ = 0;
     physics_internal::ColliderSlot* slot_ = nullptr;
 };
 

@@ -187,6 +187,20 @@ struct PhysicsWorld::Impl {
     std::vector<char> wanted;  // per body, during a sync
     float appliedDt = 0.0f;
 
+    // Removes every contact point whose two colliders match.
+    template <class Match> void DropContacts(Match match) {
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            for (int j = m->getNumContacts() - 1; j >= 0; --j) {
+                const btManifoldPoint& pt = m->getContactPoint(j);
+                ColliderSlot* s0 = ColliderAt(m->getBody0(), pt.m_index0);
+                ColliderSlot* s1 = ColliderAt(m->getBody1(), pt.m_index1);
+                if (s0 && s1 && match(s0, s1)) m->removeContactPoint(j);
+            }
+        }
+    }
+
     explicit Impl(PhysicsWorld* o) : owner(o) {
         world.setGravity(kGravity);
         gCompoundChildShapePairCallback = &ShapesMayTouch;
@@ -849,19 +863,21 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
     }
     w.ignored.insert(key);
     // Points found before now would still push the pair apart at the next step.
-    int n = w.dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
-        for (int j = m->getNumContacts() - 1; j >= 0; --j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            ColliderSlot* s0 = ColliderAt(m->getBody0(), pt.m_index0);
-            ColliderSlot* s1 = ColliderAt(m->getBody1(), pt.m_index1);
-            if (s0 && s1 && PairKey(s0->collider->id(), s1->collider->id()) == key) m->removeContactPoint(j);
-        }
-    }
+    w.DropContacts([key](const ColliderSlot* s0, const ColliderSlot* s1) {
+        return PairKey(s0->collider->id(), s1->collider->id()) == key;
+    });
+}
+
+void PhysicsWorld::DropGroupContacts(const Collider* c) {
+    if (!impl_ || !c || c->ignoreGroup() == 0) return;
+    impl_->DropContacts([c](const ColliderSlot* s0, const ColliderSlot* s1) {
+        return (s0->collider == c || s1->collider == c) &&
+               s0->collider->ignoreGroup() == s1->collider->ignoreGroup();
+    });
 }
 
 bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
+    if (a->ignoreGroup() != 0 && a->ignoreGroup() == b->ignoreGroup()) return true;
     return impl_ && !impl_->ignored.empty() && impl_->ignored.count(PairKey(a->id(), b->id())) > 0;
 }
 

@@ -15,7 +15,7 @@
 // Two colliders touch when Bullet finds them within 0.01 units of each other.
 // Every touch gives one enter and, later, one exit: when the pair separates,
 // one collider is switched off or leaves the world, or IgnoreCollision is set
-// for it. A collider that is destroyed (or whose object is) gets no further
+// for it (or both join one ignore group). A collider that is destroyed (or whose object is) gets no further
 // reports from that moment; the colliders it touched still get their exit,
 // at the latest while it is being destroyed (it is still valid then).
 //
@@ -61,6 +61,8 @@ public:
     std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, bool hitTriggers);
     void IgnoreCollision(Collider* a, Collider* b, bool ignore);
     bool IsIgnored(const Collider* a, const Collider* b) const;
+    // Drops the contact points of c with colliders of its ignore group.
+    void DropGroupContacts(const Collider* c);
 
     struct Impl;
 

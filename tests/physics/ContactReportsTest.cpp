@@ -1,5 +1,7 @@
 // Contact and trigger reports: one enter and one exit per touch, to both
 // sides and to the body's object; ignored pairs; colliders that go away.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "tests/physics/PhysicsTestKit.h"
@@ -116,9 +118,23 @@ TEST_F(ContactReportsTest, TriggersReportKinematicAndStaticColliders) {
 }
 
 TEST_F(ContactReportsTest, IgnoredPairPassesThroughWhileOthersCollide) {
-    // An offset box makes the shot a compound body, filtered part by part.
+    // A pair ignored by name, or both colliders in one ignore group; an offset
+    // box makes the shot a compound body, filtered part by part.
+    struct Mode {
+        const char* label;
+        void (*ignore)(Collider* a, Collider* b, bool on);
+    };
+    const Mode modes[] = {
+        {"pair", [](Collider* a, Collider* b, bool on) { Physics::IgnoreCollision(a, b, on); }},
+        {"group",
+         [](Collider* a, Collider* b, bool on) {
+             a->SetIgnoreGroup(7);
+             b->SetIgnoreGroup(on ? 7 : 0);
+         }},
+    };
+    for (const Mode& mode : modes)
     for (float offset : {0.0f, 0.5f}) {
-        SCOPED_TRACE(offset);
+        SCOPED_TRACE(std::string(mode.label) + " " + std::to_string(offset));
         g_reports.clear();
         GameHarness h(FixtureOptions());
         GameObject* shot = MakeBox({"Shot", {0, 0, 0}, {1, 1, 1}, true});
@@ -127,8 +143,9 @@ TEST_F(ContactReportsTest, IgnoredPairPassesThroughWhileOthersCollide) {
         GameObject* ghost = MakeBox({"Ghost", {3, 0, 0}, {1, 1, 1}});
         Collider* wall = MakeBox({"Wall", {8, 0, 0}, {1, 4, 4}})->GetComponent<BoxCollider>();
         auto* rb = shot->GetComponent<Rigidbody>();
-        Physics::IgnoreCollision(shotBox, ghost->GetComponent<BoxCollider>());
+        mode.ignore(shotBox, ghost->GetComponent<BoxCollider>(), true);
         EXPECT_TRUE(Physics::GetIgnoreCollision(ghost->GetComponent<BoxCollider>(), shotBox));
+        EXPECT_FALSE(Physics::GetIgnoreCollision(wall, shotBox));
         rb->SetVelocity({5, 0, 0});
 
         h.StepSeconds(2.0f);
@@ -142,7 +159,7 @@ TEST_F(ContactReportsTest, IgnoredPairPassesThroughWhileOthersCollide) {
         // Ignoring a pair while it touches ends the touch; then it passes through.
         rb->SetVelocity({2, 0, 0});
         StepFixed(h, 2);
-        Physics::IgnoreCollision(shotBox, wall);
+        mode.ignore(shotBox, wall, true);
         auto* hook = shot->AddComponent<PhysicsFixedHook>();
         hook->hook = [rb](PhysicsFixedHook&) { rb->SetVelocity({5, 0, 0}); };
         h.StepSeconds(1.0f);
@@ -151,7 +168,7 @@ TEST_F(ContactReportsTest, IgnoredPairPassesThroughWhileOthersCollide) {
         EXPECT_GT(shot->transform->position().x + offset, 9.0f);
 
         // Restored: the pair collides again.
-        Physics::IgnoreCollision(shotBox, wall, false);
+        mode.ignore(shotBox, wall, false);
         hook->hook = [rb](PhysicsFixedHook&) { rb->SetVelocity({-5, 0, 0}); };
         h.StepSeconds(1.0f);
         EXPECT_EQ(CountReports("Shot:enter:Wall"), 2);
