@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Context.h"
@@ -22,6 +23,9 @@ struct State {
     std::vector<std::filesystem::path> linkTargets;
     // The root with every symbolic link resolved, worked out once per root.
     std::filesystem::path resolvedFor, resolved;
+    // Folders' real locations, by the folder path as written; cleared with
+    // the root, as content folders stay where they are while the game runs.
+    std::unordered_map<std::string, std::filesystem::path> realFolders;
 };
 State& S() { return Context::Get().State<State>(); }
 
@@ -49,12 +53,36 @@ const std::filesystem::path& ResolvedRoot() {
     return resolved;
 }
 
+// The real location of a folder, remembered: resolving a path walks it one
+// link read per component, which per-frame data lookups cannot afford.
+const std::filesystem::path* RealFolder(const std::filesystem::path& folder) {
+    auto& folders = S().realFolders;
+    const std::string key = folder.native();
+    auto it = folders.find(key);
+    if (it != folders.end()) return &it->second;
+    std::error_code ec;
+    std::filesystem::path real = std::filesystem::canonical(folder.empty() ? "." : folder, ec);
+    if (ec) return nullptr;
+    return &folders.emplace(key, std::move(real)).first->second;
+}
+
 // True when the file, with every symbolic link on its way resolved, lies
 // inside the content root: a link in the content may not lead out of it.
+// Checked for every path: the file itself is looked at each time (one lstat),
+// its folder's real location comes from RealFolder.
 bool Confined(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::path real = std::filesystem::canonical(file, ec);
-    if (ec) return false;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) return false;
+    std::filesystem::path real;
+    if (S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        real = std::filesystem::canonical(file, ec);
+        if (ec) return false;
+    } else {
+        const std::filesystem::path* folder = RealFolder(file.parent_path());
+        if (!folder) return false;
+        real = (*folder / file.filename()).lexically_normal();
+    }
     if (Inside(real, ResolvedRoot())) return true;
     for (const auto& folder : LinkTargets())
         if (Inside(real, folder)) return true;
@@ -122,9 +150,13 @@ std::optional<std::string> ReadWhole(const std::filesystem::path& file, std::str
 void Resources::SetContentRoot(const std::filesystem::path& root) {
     Root() = root;
     LinkTargets().clear();
+    S().realFolders.clear();
 }
 
-void Resources::AllowLinksInto(const std::filesystem::path& folder) { LinkTargets().push_back(Resolved(folder)); }
+void Resources::AllowLinksInto(const std::filesystem::path& folder) {
+    LinkTargets().push_back(Resolved(folder));
+    S().realFolders.clear();
+}
 const std::filesystem::path& Resources::ContentRoot() { return Root(); }
 
 namespace {

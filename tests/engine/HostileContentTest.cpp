@@ -113,15 +113,25 @@ TEST_F(TempContent, LinksThatLeadOutOfTheContentAreRefused) {
     fs::create_symlink("../inside.xml", dir_ / "content" / "XML_Store" / "XML_ui" / "Local.xml");
     engine::Resources::SetContentRoot(Root());
     LogCapture log;
-    for (const char* path : {"XML_Store/XML_ui/English", "XML_Store/up/secret"}) {
-        SCOPED_TRACE(path);
-        EXPECT_THROW(engine::ElementScan::LastMatch(path, "message", "name", "k", "text"), engine::DataError);
-        EXPECT_EQ(engine::Resources::TryLoadText(path), std::nullopt);
-    }
-    EXPECT_EQ(log.Count("a link leads outside the content"), 4) << log.Joined();
+    // Twice: the second time the folders' real locations are already known.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char* path : {"XML_Store/XML_ui/English", "XML_Store/up/secret"}) {
+            SCOPED_TRACE(path);
+            EXPECT_THROW(engine::ElementScan::LastMatch(path, "message", "name", "k", "text"), engine::DataError);
+            EXPECT_EQ(engine::Resources::TryLoadText(path), std::nullopt);
+        }
+    EXPECT_EQ(log.Count("a link leads outside the content"), 8) << log.Joined();
     EXPECT_EQ(engine::Resources::ReadFile("XML_Store/up/secret.xml"), std::nullopt);
     // A link that stays inside is content like any other.
     EXPECT_EQ(engine::ElementScan::LastMatch("XML_Store/XML_ui/Local", "message", "name", "k", "text"), "inside");
+    // Every lookup looks at the file itself: one turned into a link that leads
+    // out is refused at the next lookup, its folder known or not.
+    Write("content/XML_Store/XML_ui/Plain.xml", "<r><message name=\"k\" text=\"plain\"/></r>");
+    EXPECT_EQ(engine::ElementScan::LastMatch("XML_Store/XML_ui/Plain", "message", "name", "k", "text"), "plain");
+    fs::remove(dir_ / "content" / "XML_Store" / "XML_ui" / "Plain.xml");
+    fs::create_symlink(dir_ / "secret.xml", dir_ / "content" / "XML_Store" / "XML_ui" / "Plain.xml");
+    EXPECT_THROW(engine::ElementScan::LastMatch("XML_Store/XML_ui/Plain", "message", "name", "k", "text"),
+                 engine::DataError);
     engine::Resources::SetContentRoot(GameHarness::GameContentRoot());
 }
 
