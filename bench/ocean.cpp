@@ -2,8 +2,11 @@
 // same transforms.
 //
 // Reference: FFTW (single precision, one thread, plans made once, in place on
-// the game's own 64-byte aligned buffers), the better of FFTW_MEASURE and
-// FFTW_PATIENT at each size. For the evaluation the reference runs the game's
+// the game's own 64-byte aligned buffers), the strongest of every build found
+// (Debian's libfftw3f, and FFTW built from Debian's source with its AVX2,
+// AVX-512 and FMA codelets by tools/build-fftw-reference.sh) and of
+// FFTW_MEASURE, FFTW_PATIENT and FFTW_EXHAUSTIVE at each size. Each build is
+// loaded on its own (dlopen), so both run in the same process. For the evaluation the reference runs the game's
 // own fill and surface code around FFTW's three packed 2-D transforms; ours
 // runs the game's evaluation (fill and surface fused into the transform).
 // Work per iteration: one evaluation of an N x N sea (three complex N x N
@@ -11,13 +14,17 @@
 // Every subject runs in each of several interleaved rounds; the fastest round
 // counts. ratio = ours / reference: below 1 is faster than FFTW.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 #include <fftw3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -41,8 +48,76 @@ namespace {
 
 constexpr int kSizes[] = {64, 128, 256, 512};
 constexpr int kRounds = 5;
-constexpr int kFlags[] = {FFTW_MEASURE, FFTW_PATIENT};
-const char* FlagName(int i) { return i == 0 ? "measure" : "patient"; }
+constexpr int kFlagCount = 3;
+constexpr unsigned kFlags[kFlagCount] = {FFTW_MEASURE, FFTW_PATIENT, FFTW_EXHAUSTIVE};
+const char* FlagName(int i) { return i == 0 ? "measure" : i == 1 ? "patient" : "exhaustive"; }
+
+// One FFTW build, loaded on its own.
+struct Fftw {
+    std::string name, path, version, cc;
+    void* handle = nullptr;
+    decltype(&fftwf_plan_dft_2d) planDft2d = nullptr;
+    decltype(&fftwf_execute) execute = nullptr;
+    decltype(&fftwf_destroy_plan) destroyPlan = nullptr;
+    decltype(&fftwf_import_wisdom_from_filename) importWisdom = nullptr;
+    decltype(&fftwf_export_wisdom_to_filename) exportWisdom = nullptr;
+    std::string wisdomFile;
+    bool wisdomReused = false;
+};
+
+std::vector<Fftw> g_fftw;
+
+template <class F> bool Resolve(void* handle, const char* name, F* out) {
+    *out = reinterpret_cast<F>(dlsym(handle, name));
+    return *out != nullptr;
+}
+
+bool Load(const std::string& name, const std::string& path) {
+    // Local and deep: each build's calls stay inside that build.
+    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+    if (!h) {
+        std::printf("fftw %s: not loaded (%s)\n", name.c_str(), dlerror());
+        return false;
+    }
+    for (const Fftw& f : g_fftw)
+        if (f.handle == h) return false;
+    Fftw f;
+    f.name = name;
+    f.handle = h;
+    const char* version = static_cast<const char*>(dlsym(h, "fftwf_version"));
+    const char* cc = static_cast<const char*>(dlsym(h, "fftwf_cc"));
+    f.version = version ? version : "?";
+    f.cc = cc ? cc : "?";
+    char where[4096] = "";
+    if (dlinfo(h, RTLD_DI_ORIGIN, where) == 0) f.path = std::string(where) + "/" + path.substr(path.rfind('/') + 1);
+    else f.path = path;
+    if (!Resolve(h, "fftwf_plan_dft_2d", &f.planDft2d) || !Resolve(h, "fftwf_execute", &f.execute) ||
+        !Resolve(h, "fftwf_destroy_plan", &f.destroyPlan) ||
+        !Resolve(h, "fftwf_import_wisdom_from_filename", &f.importWisdom) ||
+        !Resolve(h, "fftwf_export_wisdom_to_filename", &f.exportWisdom)) {
+        std::printf("fftw %s: %s lacks the functions used here\n", name.c_str(), path.c_str());
+        return false;
+    }
+    // Exhaustive planning takes minutes: each build's plans are kept as its
+    // wisdom beside the reference build and planned again only when absent.
+    const std::string dir = GALLEYS_FFTW_WISDOM_DIR;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    f.wisdomFile = dir + "/wisdom-" + name + "-" + f.version + ".txt";
+    f.wisdomReused = f.importWisdom(f.wisdomFile.c_str()) != 0;
+    g_fftw.push_back(f);
+    return true;
+}
+
+void LoadBuilds() {
+    Load("debian", "libfftw3f.so.3");
+    // The build made by tools/build-fftw-reference.sh, or one named in GALLEYS_FFTW_REFERENCE.
+    const char* env = std::getenv("GALLEYS_FFTW_REFERENCE");
+    const std::string built = env && *env ? env : GALLEYS_FFTW_REFERENCE_LIB;
+    if (!Load("avx512", built))
+        std::printf("fftw avx512: absent; build it with `cmake --build build --target fftw_reference` "
+                    "(tools/build-fftw-reference.sh)\n");
+}
 
 class BenchRandom : public PhillipsOcean::UniformRandom {
 public:
@@ -61,7 +136,8 @@ struct Context {
     int n = 0;
     size_t n2 = 0;
     OceanSimulation sim;
-    fftwf_plan plans[2][3] = {};  // per flag, per buffer (height, slope, displacement)
+    // per build, per flag, per buffer (height, slope, displacement)
+    std::vector<std::array<std::array<fftwf_plan, 3>, kFlagCount>> plans;
     // Transform input: the packed fields of one moment, as the game fills them.
     std::vector<glm::vec2> input[3];
     bool equal = true;
@@ -73,9 +149,9 @@ PhillipsOcean::AlignedVector<glm::vec2>* Buffers(OceanSimulation& s, int i) {
     return i == 0 ? &s.m_heightBuffer : i == 1 ? &s.m_slopeBuffer : &s.m_displacementBuffer;
 }
 
-void EvaluateWithFftw(Context& c, int flag, float t) {
+void EvaluateWithFftw(Context& c, int lib, int flag, float t) {
     c.sim.FillSpectrum(t);
-    for (int b = 0; b < 3; ++b) fftwf_execute(c.plans[flag][b]);
+    for (int b = 0; b < 3; ++b) g_fftw[lib].execute(c.plans[lib][flag][b]);
     c.sim.BuildSurface(1);
 }
 
@@ -88,8 +164,9 @@ bool CheckEqual(Context& c) {
     for (float t : {0.5f, 77.25f}) {
         c.sim.EvaluateWavesFFT(t);
         const std::vector<glm::vec3> v = c.sim.m_vertices, nrm = c.sim.m_normals;
-        for (int flag = 0; flag < 2; ++flag) {
-            EvaluateWithFftw(c, flag, t);
+        for (size_t lib = 0; lib < g_fftw.size(); ++lib)
+        for (int flag = 0; flag < kFlagCount; ++flag) {
+            EvaluateWithFftw(c, static_cast<int>(lib), flag, t);
             float scale = 1e-3f, surface = 0, normal = 0;
             for (size_t i = 0; i < v.size(); ++i) {
                 const glm::vec3 a = v[i] - c.sim.m_position[i], b = c.sim.m_vertices[i] - c.sim.m_position[i];
@@ -102,9 +179,10 @@ bool CheckEqual(Context& c) {
         }
     }
     // The transform alone, ours against FFTW on the same input.
+    if (g_fftw.empty()) return true;
     std::vector<glm::vec2> expected[3];
     RestoreInput(c);
-    for (int b = 0; b < 3; ++b) fftwf_execute(c.plans[0][b]);
+    for (int b = 0; b < 3; ++b) g_fftw[0].execute(c.plans[0][0][b]);
     for (int b = 0; b < 3; ++b) expected[b].assign(Buffers(c.sim, b)->begin() + c.n2, Buffers(c.sim, b)->end());
     RestoreInput(c);
     for (int b = 0; b < 3; ++b) {
@@ -128,12 +206,15 @@ Context& Setup(int n) {
     BenchRandom random;
     c->sim.N = n;
     c->sim.Start(random);
-    // Planning overwrites the arrays, so plan before filling them.
-    for (int flag = 0; flag < 2; ++flag)
-        for (int b = 0; b < 3; ++b) {
-            fftwf_complex* p = Slot1(*Buffers(c->sim, b), c->n2);
-            c->plans[flag][b] = fftwf_plan_dft_2d(n, n, p, p, FFTW_BACKWARD, kFlags[flag]);
-        }
+    // Planning overwrites the arrays, so plan before filling them. The
+    // second and third buffers of a flag reuse the first one's plan (wisdom).
+    c->plans.resize(g_fftw.size());
+    for (size_t lib = 0; lib < g_fftw.size(); ++lib)
+        for (int flag = 0; flag < kFlagCount; ++flag)
+            for (int b = 0; b < 3; ++b) {
+                fftwf_complex* p = Slot1(*Buffers(c->sim, b), c->n2);
+                c->plans[lib][flag][b] = g_fftw[lib].planDft2d(n, n, p, p, FFTW_BACKWARD, kFlags[flag]);
+            }
     c->sim.FillSpectrum(3.0f);
     for (int b = 0; b < 3; ++b) c->input[b].assign(Buffers(c->sim, b)->begin() + c->n2, Buffers(c->sim, b)->end());
     c->equal = CheckEqual(*c);
@@ -158,11 +239,11 @@ void TransformOurs(benchmark::State& state, Context* c) {
     }
 }
 
-void TransformFftw(benchmark::State& state, Context* c, int flag) {
+void TransformFftw(benchmark::State& state, Context* c, int lib, int flag) {
     for (auto _ : state) {
         RestoreInput(*c);
         const auto t0 = Clock::now();
-        for (int b = 0; b < 3; ++b) fftwf_execute(c->plans[flag][b]);
+        for (int b = 0; b < 3; ++b) g_fftw[lib].execute(c->plans[lib][flag][b]);
         benchmark::ClobberMemory();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
     }
@@ -178,10 +259,10 @@ void EvaluateOurs(benchmark::State& state, Context* c) {
     }
 }
 
-void EvaluateFftw(benchmark::State& state, Context* c, int flag) {
+void EvaluateFftw(benchmark::State& state, Context* c, int lib, int flag) {
     float t = 1.0f;
     for (auto _ : state) {
-        EvaluateWithFftw(*c, flag, t);
+        EvaluateWithFftw(*c, lib, flag, t);
         t += 1.0f / 60.0f;
         benchmark::DoNotOptimize(c->sim.m_vertices.data());
         benchmark::ClobberMemory();
@@ -290,16 +371,25 @@ int main(int argc, char** argv) {
     std::printf("kernels: %s\n", level == PhillipsOcean::SimdLevel::Avx512 ? "avx512"
                                  : level == PhillipsOcean::SimdLevel::Avx2 ? "avx2"
                                                                             : "baseline");
-    std::printf("reference: FFTW %s, single precision, one thread, in place on the game's buffers, better of "
-                "FFTW_MEASURE and FFTW_PATIENT; evaluation = the game's fill + FFTW's 3 packed transforms + the "
-                "game's surface\n",
-                fftwf_version);
+    LoadBuilds();
+    for (const Fftw& f : g_fftw)
+        std::printf("fftw %s: loaded %s (%s; %s; plans %s)\n", f.name.c_str(), f.path.c_str(), f.version.c_str(),
+                    f.cc.c_str(), f.wisdomReused ? "from its saved wisdom" : "made now");
+    if (g_fftw.empty()) {
+        std::printf("no FFTW build could be loaded: nothing to compare against\n");
+        return 1;
+    }
+    std::printf("reference: the strongest of the FFTW builds above and of FFTW_MEASURE, FFTW_PATIENT and "
+                "FFTW_EXHAUSTIVE, single precision, one thread, in place on the game's buffers; evaluation = the "
+                "game's fill + FFTW's 3 packed transforms + the game's surface\n");
     std::printf("work per iteration: evaluate = the sea of one moment on an N x N grid; transform = 3 complex N x N "
                 "inverse transforms; %d interleaved rounds, fastest counts\n",
                 kRounds);
     std::fflush(stdout);
     std::vector<Context*> contexts;
     for (int n : kSizes) contexts.push_back(&Setup(n));
+    for (const Fftw& f : g_fftw) f.exportWisdom(f.wisdomFile.c_str());
+    auto side = [](size_t lib, int flag) { return "fftw_" + g_fftw[lib].name + "_" + FlagName(flag); };
     for (int round = 0; round < kRounds; ++round)
         for (Context* c : contexts) {
             const int n = c->n;
@@ -309,14 +399,16 @@ int main(int argc, char** argv) {
                 ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(minTime);
             benchmark::RegisterBenchmark((Name("evaluate", "ours", n) + r).c_str(), EvaluateOurs, c)
                 ->Unit(benchmark::kMicrosecond)->MinTime(minTime);
-            for (int flag = 0; flag < 2; ++flag) {
-                benchmark::RegisterBenchmark((Name("transform", std::string("fftw_") + FlagName(flag), n) + r).c_str(),
-                                             TransformFftw, c, flag)
-                    ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(minTime);
-                benchmark::RegisterBenchmark((Name("evaluate", std::string("fftw_") + FlagName(flag), n) + r).c_str(),
-                                             EvaluateFftw, c, flag)
-                    ->Unit(benchmark::kMicrosecond)->MinTime(minTime);
-            }
+            for (size_t lib = 0; lib < g_fftw.size(); ++lib)
+                for (int flag = 0; flag < kFlagCount; ++flag) {
+                    const int l = static_cast<int>(lib);
+                    benchmark::RegisterBenchmark((Name("transform", side(lib, flag), n) + r).c_str(), TransformFftw,
+                                                 c, l, flag)
+                        ->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(minTime);
+                    benchmark::RegisterBenchmark((Name("evaluate", side(lib, flag), n) + r).c_str(), EvaluateFftw, c,
+                                                 l, flag)
+                        ->Unit(benchmark::kMicrosecond)->MinTime(minTime);
+                }
         }
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -325,27 +417,44 @@ int main(int argc, char** argv) {
     const Peak peak = MeasurePeak();
     std::printf("fma_peak_gflops=%.1f (avx2 %.1f, avx512 %.1f, measured on this core)\n", peak.best(), peak.avx2,
                 peak.avx512);
-    auto best = [&](const char* what, const std::string& side, int n) {
-        auto it = reporter.best.find(Name(what, side, n));
+    auto best = [&](const char* what, const std::string& s, int n) {
+        auto it = reporter.best.find(Name(what, s, n));
         return it == reporter.best.end() ? NAN : it->second;
     };
     for (int n : kSizes) {
-        // The better flag for each kind of work.
-        auto reference = [&](const char* what, const char** flag) {
-            const double m = best(what, "fftw_measure", n), p = best(what, "fftw_patient", n);
-            *flag = (p < m) ? "patient" : "measure";
-            return std::min(m, p);
+        // The strongest build and flag for each kind of work, and the best of
+        // each build alone.
+        auto reference = [&](const char* what, size_t onlyLib, std::string* which) {
+            double t = INFINITY;
+            for (size_t lib = 0; lib < g_fftw.size(); ++lib) {
+                if (onlyLib != SIZE_MAX && lib != onlyLib) continue;
+                for (int flag = 0; flag < kFlagCount; ++flag) {
+                    const double v = best(what, side(lib, flag), n);
+                    if (v < t) {
+                        t = v;
+                        if (which) *which = g_fftw[lib].name + " " + FlagName(flag);
+                    }
+                }
+            }
+            return t;
         };
-        const char *tf = "", *ef = "";
-        const double tOurs = best("transform", "ours", n), tRef = reference("transform", &tf);
-        const double eOurs = best("evaluate", "ours", n), eRef = reference("evaluate", &ef);
+        std::string tf, ef;
+        const double tOurs = best("transform", "ours", n), tRef = reference("transform", SIZE_MAX, &tf);
+        const double eOurs = best("evaluate", "ours", n), eRef = reference("evaluate", SIZE_MAX, &ef);
         // Standard FFT count: 5 N^2 log2(N^2) flops per complex N x N transform, three transforms.
         const double flops = 3.0 * 5.0 * n * n * std::log2(double(n) * n);
         const double gOurs = flops / (eOurs * 1e3), gRef = flops / (eRef * 1e3);
-        std::printf("N=%d transform_ratio=%.2f evaluate_ratio=%.2f equal=%s | evaluate us ours=%.1f fftw=%.1f (%s) "
-                    "transform us ours=%.1f fftw=%.1f (%s) | gflops ours=%.1f (%.0f%% of peak) fftw=%.1f (%.0f%%)\n",
-                    n, tOurs / tRef, eOurs / eRef, g_contexts[n]->equal ? "yes" : "no", eOurs, eRef, ef, tOurs, tRef,
-                    tf, gOurs, 100 * gOurs / peak.best(), gRef, 100 * gRef / peak.best());
+        std::printf("N=%d evaluate_ratio=%.2f transform_ratio=%.2f reference=%s/%s equal=%s | evaluate us ours=%.1f "
+                    "fftw=%.1f (%s) transform us ours=%.1f fftw=%.1f (%s) | gflops ours=%.1f (%.0f%% of peak) "
+                    "fftw=%.1f (%.0f%%)",
+                    n, eOurs / eRef, tOurs / tRef, ef.c_str(), tf.c_str(), g_contexts[n]->equal ? "yes" : "no",
+                    eOurs, eRef, ef.c_str(), tOurs, tRef, tf.c_str(), gOurs, 100 * gOurs / peak.best(), gRef,
+                    100 * gRef / peak.best());
+        if (g_fftw.size() > 1)
+            for (size_t lib = 0; lib < g_fftw.size(); ++lib)
+                std::printf(" | %s alone: evaluate_ratio=%.2f transform_ratio=%.2f", g_fftw[lib].name.c_str(),
+                            eOurs / reference("evaluate", lib, nullptr), tOurs / reference("transform", lib, nullptr));
+        std::printf("\n");
     }
     {
         // Floor at N=512: the coefficients and phase indices must be read, the
@@ -360,8 +469,9 @@ int main(int argc, char** argv) {
                     floorUs, bytes / 1e6, bw / 1e9, best("evaluate", "ours", 512) / floorUs);
     }
     for (auto& [n, c] : g_contexts)
-        for (auto& f : c->plans)
-            for (auto& p : f) fftwf_destroy_plan(p);
+        for (size_t lib = 0; lib < c->plans.size(); ++lib)
+            for (auto& f : c->plans[lib])
+                for (auto& p : f) g_fftw[lib].destroyPlan(p);
     benchmark::Shutdown();
     return 0;
 }
