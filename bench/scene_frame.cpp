@@ -7,11 +7,13 @@
 // a frame on the worker at the game's grid size, as a real frame queues it
 // (each frame waits for the evaluation it queued, so none is skipped).
 //
-// Battles: the arena with 3 (the game's own mission 10 set-up), 10 and 30
-// armed enemies around the player's start. Every ship gets a large health in
+// Battles: the arena with 3 (the game's own mission 10 set-up), 10, 30 and
+// 100 armed enemies around the player's start. Every ship gets a large health in
 // a scratch copy of the content, so nobody sinks and the fight goes on for
 // the whole run; the player sails and presses its fire button every half
-// second, the enemies sail at it and fire their salvos.
+// second, the enemies sail at it and fire their salvos. Besides the mean,
+// each line gives its worst block of 30 frames (the mean frame within it): a
+// frame rate that holds only on average still stutters.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -27,6 +29,7 @@
 
 #include <unistd.h>
 
+#include "bench/battle_content.h"
 #include "engine/core/Log.h"
 #include "engine/core/WorkerPool.h"
 #include "engine/scene/SceneManager.h"
@@ -49,59 +52,15 @@ double ProcessCpuSeconds() {
 
 struct Result {
     double msPerFrame = 0;
+    double worstBlockMs = 0;  // the mean frame of the worst 30 consecutive frames (from frame 0, 30, 60, ...)
     int enemies = -1;       // ships tagged "Enemy" at the end, battles only
     int mostShots = 0;      // most projectiles in flight at once, battles only
     std::string oceanN;
 };
 std::map<std::string, Result> g_results;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-// The game's content with every ship's health raised and arena layouts of
-// 10 and 30 enemies, in a scratch folder removed at exit.
-struct BattleContent {
-    fs::path root;
-    std::set<std::string> projectiles;  // template names of the weapons' projectiles
-    BattleContent() {
-        root = fs::temp_directory_path() / ("galleys-bench-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::copy(engine::testing::GameHarness::GameContentRoot(), root, fs::copy_options::recursive);
-        const fs::path ships = root / "XML_Store/XML_ship/health_ship.xml";
-        const std::string table = std::regex_replace(ReadFile(ships), std::regex("health=\"[0-9]+\""),
-                                                     "health=\"1000000\"");
-        std::ofstream(ships) << table;
-        const std::string weapons = ReadFile(root / "XML_Store/XML_weapon/weapon.xml");
-        const std::regex path("path=\"[^\"]*/([^\"/]+)\"");
-        for (auto it = std::sregex_iterator(weapons.begin(), weapons.end(), path); it != std::sregex_iterator(); ++it)
-            projectiles.insert((*it)[1].str() + "(Clone)");
-        for (int count : {10, 30}) {
-            // The three ships of mission 10, repeated in rows ahead of the player.
-            static const char* kPrefab[] = {"goPirateShallop1", "goEgyptShallop1", "goEgyptCataphract1"};
-            static const char* kWeapon[] = {"1", "1", "2"};
-            std::ostringstream x;
-            x << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<battle>\n";
-            for (int i = 0; i < count; ++i)
-                x << "  <enemy id=\"" << i + 1 << "\" name=\"goEnemy" << i + 1 << "\" prefab=\"" << kPrefab[i % 3]
-                  << "\" weap_id=\"" << kWeapon[i % 3] << "\" weap_board=\"4\" posX=\"" << -90 + 20 * (i % 10)
-                  << "\" posY=\"0\" posZ=\"" << 85 + 30 * (i / 10) << "\" speed=\"5.5\" />\n";
-            x << "  <money silver=\"3600\" />\n  <score score=\"1440\" />\n</battle>\n";
-            std::ofstream(root / ("XML_Store/XML_enemy/ArenaScene/bench_arena_" + std::to_string(count) + ".xml"))
-                << x.str();
-        }
-    }
-    ~BattleContent() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-BattleContent& Content() {
-    static BattleContent c;
+bench::BattleContent& Content() {
+    static bench::BattleContent c;
     return c;
 }
 
@@ -139,6 +98,7 @@ void SceneFrame(benchmark::State& state, const std::string& label, const std::st
             if (auto* ocean = g->GetComponent<PhillipsOcean::Ocean>()) r.oceanN = std::to_string(ocean->N);
     const double start = ProcessCpuSeconds();
     long frames = 0;
+    double blockStart = start, counting = 0;
     for (auto _ : state) {
         if (battle && frames % 30 == 0) h.Click(kBtnShoot);  // one frame, with the press
         else h.Step(1);
@@ -146,11 +106,19 @@ void SceneFrame(benchmark::State& state, const std::string& label, const std::st
         ++frames;
         if (battle && frames % 10 == 0) {
             state.PauseTiming();
+            const double c0 = ProcessCpuSeconds();
             int enemies = 0, shots = 0;
             Count(Content().projectiles, enemies, shots);
             r.mostShots = std::max(r.mostShots, shots);
             r.enemies = enemies;
+            counting += ProcessCpuSeconds() - c0;
             state.ResumeTiming();
+        }
+        if (frames % 30 == 0) {
+            const double now = ProcessCpuSeconds();
+            r.worstBlockMs = std::max(r.worstBlockMs, (now - blockStart - counting) * 1e3 / 30.0);
+            blockStart = now;
+            counting = 0;
         }
     }
     r.msPerFrame = (ProcessCpuSeconds() - start) * 1e3 / static_cast<double>(std::max(1L, frames));
@@ -182,7 +150,7 @@ int main(int argc, char** argv) {
     Register("city", "2_SceneCity", {{"cityxml", "heliopolis"}, {"gomap", "goHeliopolis"}}, false);
     const std::map<std::string, std::string> played = {
         {"prefab1", "goEgyptHeavyBoat1"}, {"language", "English"}, {"langfile", "english"}, {"gomap", "goHeliopolis"}};
-    for (const char* layout : {"arena_mission10", "bench_arena_10", "bench_arena_30"}) {
+    for (const char* layout : {"arena_mission10", "bench_arena_10", "bench_arena_30", "bench_arena_100"}) {
         auto keys = played;
         keys["arena_scene"] = layout;
         const std::string n = std::string(layout) == "arena_mission10" ? "3" : std::string(layout).substr(12);
@@ -190,15 +158,15 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const char* label : {"map", "city", "arena_3", "arena_10", "arena_30"}) {
+    for (const char* label : {"map", "city", "arena_3", "arena_10", "arena_30", "arena_100"}) {
         auto it = g_results.find(label);
         if (it == g_results.end()) {
             std::printf("scene=%s not measured\n", label);
             continue;
         }
         const Result& r = it->second;
-        std::printf("scene=%s frame_cpu_us=%.1f frame_share=%.3f%% (of %.1f ms)", label, r.msPerFrame * 1e3,
-                    100.0 * r.msPerFrame / kFrameBudgetMs, kFrameBudgetMs);
+        std::printf("scene=%s frame_cpu_us=%.1f frame_share=%.3f%% (of %.1f ms) worst_30_frame_block_us=%.1f", label,
+                    r.msPerFrame * 1e3, 100.0 * r.msPerFrame / kFrameBudgetMs, kFrameBudgetMs, r.worstBlockMs * 1e3);
         if (r.enemies >= 0) std::printf(" enemies=%d most_projectiles_in_flight=%d ocean_N=%s", r.enemies, r.mostShots,
                         r.oceanN.empty() ? "none" : r.oceanN.c_str());
         std::printf("\n");

@@ -1,11 +1,17 @@
-// Cold start of the strategic map in a window: wall time from opening the
-// window to the first drawn map frame on a fresh store, against the same for
-// the development scene "Empty" (one camera, nothing else): the same window,
-// GL context, services and content root. Each start runs in a fresh process
-// (this program started again with --child), subjects interleaved, several
-// rounds; the median counts. Prints startup_ratio = map / empty. Also prints
-// how many picture pixels a headless map start decodes (the goal: none).
-// Needs an X display; starts Xvfb when there is none.
+// Cold start of the strategic map in a 1280x720 window: wall time from exec
+// to the first drawn and presented map frame on a fresh store, against the
+// same for the development scene "Empty" (one camera, nothing else): the same
+// window, GL context, services, content root and a working sound device
+// (SDL's dummy driver unless SDL_AUDIODRIVER names another, so a device that
+// fails to open does not decide the figure). Each start runs in a fresh
+// process (this program executed again with --child, timed from just before
+// the exec), subjects interleaved, several rounds; min and median are
+// printed, the median counts. Prints startup_ratio = map / empty, the map's
+// milliseconds over the empty scene's, and each start's peak resident memory
+// (the child's maximum RSS as the kernel reports it at exit). Also prints how
+// many picture pixels a headless map start decodes (the goal: none). Needs an
+// X display; starts Xvfb when there is none.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +23,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/core/Log.h"
 #include "app/Run.h"
@@ -42,16 +51,19 @@ engine::RunOptions Options(const std::string& dir, const std::string& scene) {
     return o;
 }
 
-// One start in this process: seconds from opening the window to the first
-// frame drawn and presented; negative when no window opens.
-double TimeFirstFrame(const std::string& scene) {
+using Clock = std::chrono::steady_clock;
+
+// One start in this process: the moment (steady clock, the same in every
+// process) the first frame was drawn and presented; nothing when no window
+// opens. `audio` tells whether a sound device opened.
+std::optional<Clock::time_point> FirstFrame(const std::string& scene, bool& audio) {
     char tmpl[] = "/tmp/galleys_startup_XXXXXX";
     const std::string dir = mkdtemp(tmpl);
     const engine::RunOptions o = Options(dir, scene);
     app::PrepareRun(o);
-    const auto t0 = std::chrono::steady_clock::now();
-    if (!engine::Window::Open(o.width, o.height)) return -1;
-    double seconds = 0;
+    const auto t0 = Clock::now();
+    if (!engine::Window::Open(o.width, o.height)) return std::nullopt;
+    Clock::time_point presented;
     {
         engine::Runtime rt(false);
         auto lap = [&](const char* what) {
@@ -61,6 +73,7 @@ double TimeFirstFrame(const std::string& scene) {
         };
         lap("window");
         rt.CreateRegisteredServices();
+        audio = SDL_WasInit(SDL_INIT_AUDIO) != 0;
         lap("services");
         rt.LoadSceneNow(scene);
         lap("load");
@@ -70,11 +83,11 @@ double TimeFirstFrame(const std::string& scene) {
         glFinish();
         lap("finish");
         engine::Window::Present();
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        presented = Clock::now();
     }
     engine::Window::Close();
     std::filesystem::remove_all(dir);
-    return seconds;
+    return presented;
 }
 
 // Pixels decoded by a headless start of the map and its first 5 frames.
@@ -94,10 +107,18 @@ long HeadlessDecodedPixels() {
     return pixels;
 }
 
-// Runs this program again for one start; its printed seconds, or -1.
-double RunChild(const char* self, const char* scene) {
+struct Start {
+    double ms = -1;      // exec to the first presented frame
+    double rssMiB = -1;  // peak resident memory of the process
+    bool audio = false;
+};
+
+// Runs this program again for one start.
+Start RunChild(const char* self, const char* scene) {
+    Start out;
     int fd[2];
-    if (pipe(fd) != 0) return -1;
+    if (pipe(fd) != 0) return out;
+    const auto t0 = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fd[1], 1);
@@ -112,9 +133,16 @@ double RunChild(const char* self, const char* scene) {
     for (ssize_t r; got + 1 < sizeof buf && (r = read(fd[0], buf + got, sizeof buf - 1 - got)) > 0;) got += r;
     close(fd[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::atof(buf);
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return out;
+    long long ns = 0;
+    int audio = 0;
+    if (std::sscanf(buf, "%lld %d", &ns, &audio) != 2) return out;
+    const Clock::time_point presented{std::chrono::nanoseconds(ns)};
+    out.ms = std::chrono::duration<double, std::milli>(presented - t0).count();
+    out.rssMiB = usage.ru_maxrss / 1024.0;  // KiB on Linux
+    out.audio = audio != 0;
+    return out;
 }
 
 double Median(std::vector<double> v) {
@@ -122,19 +150,28 @@ double Median(std::vector<double> v) {
     return v.empty() ? -1 : v[v.size() / 2];
 }
 
+double Min(const std::vector<double>& v) { return v.empty() ? -1 : *std::min_element(v.begin(), v.end()); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetQuiet(true);
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
-        const double s = TimeFirstFrame(argv[2]);
-        std::printf("%.6f\n", s);
-        return s < 0 ? 1 : 0;
+        bool audio = false;
+        const auto presented = FirstFrame(argv[2], audio);
+        if (!presented) return 1;
+        std::printf("%lld %d\n",
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::nanoseconds>(presented->time_since_epoch()).count()),
+                    audio ? 1 : 0);
+        return 0;
     }
-    std::printf("reference: first drawn frame of the scene \"Empty\" (same window, context, services); work: one cold "
-                "start to the first drawn map frame on a fresh store, each in a new process; median of %d "
-                "interleaved rounds\n",
-                kRounds);
+    // A sound device that opens, as a player has: the dummy driver unless one is named.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::printf("reference: first drawn frame of the scene \"Empty\" (same 1280x720 window, context, services, sound "
+                "driver %s); work: one cold start, exec to the first drawn and presented map frame on a fresh store, "
+                "each in a new process; min and median of %d interleaved rounds, the median counts\n",
+                getenv("SDL_AUDIODRIVER"), kRounds);
     std::printf("headless_map_decoded_pixels=%ld\n", HeadlessDecodedPixels());
     std::fflush(stdout);
 
@@ -144,19 +181,25 @@ int main(int argc, char** argv) {
         return 0;
     }
     setenv("DISPLAY", display.name().c_str(), 1);
-    std::vector<double> empty, map;
+    std::vector<double> empty, map, emptyRss, mapRss;
+    bool audio = true;
     for (int r = 0; r < kRounds; ++r) {
-        const double e = RunChild(argv[0], "Empty"), m = RunChild(argv[0], "1_StrategicMap");
-        if (e > 0) empty.push_back(e);
-        if (m > 0) map.push_back(m);
-        std::printf("round %d: empty %.1f ms, map %.1f ms\n", r, e * 1e3, m * 1e3);
+        const Start e = RunChild(argv[0], "Empty"), m = RunChild(argv[0], "1_StrategicMap");
+        if (e.ms > 0) empty.push_back(e.ms), emptyRss.push_back(e.rssMiB), audio = audio && e.audio;
+        if (m.ms > 0) map.push_back(m.ms), mapRss.push_back(m.rssMiB), audio = audio && m.audio;
+        std::printf("round %d: empty %.1f ms %.1f MiB, map %.1f ms %.1f MiB\n", r, e.ms, e.rssMiB, m.ms, m.rssMiB);
         std::fflush(stdout);
     }
     if (empty.empty() || map.empty()) {
         std::printf("no window could be opened: startup_ratio not measured\n");
         return 0;
     }
+    if (!audio) std::printf("note: the sound device did not open in every start\n");
     const double e = Median(empty), m = Median(map);
-    std::printf("startup_empty_ms=%.1f startup_map_ms=%.1f startup_ratio=%.2f\n", e * 1e3, m * 1e3, m / e);
+    std::printf("startup_empty_ms=%.1f (min %.1f) startup_map_ms=%.1f (min %.1f) map_minus_empty_ms=%.1f "
+                "startup_ratio=%.2f sound_device=%s\n",
+                e, Min(empty), m, Min(map), m - e, m / e, audio ? "open" : "not always open");
+    std::printf("peak_rss_empty_mib=%.1f (min %.1f) peak_rss_map_mib=%.1f (min %.1f)\n", Median(emptyRss),
+                Min(emptyRss), Median(mapRss), Min(mapRss));
     return 0;
 }
