@@ -1,5 +1,6 @@
 #include "ocean/Ocean.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Settings.h"
 #include "engine/time/Time.h"
@@ -38,7 +40,14 @@ void Ocean::Deserialize(const engine::Settings& s) {
     s.Read("m_length", m_length);
     s.Read("m_waveAmp", m_waveAmp);
     s.Read("m_windSpeed", m_windSpeed);
+    s.Read("followView", followView);
 }
+
+namespace {
+const Ocean* g_active = nullptr;
+}
+
+const Ocean* Ocean::Active() { return g_active; }
 
 void Ocean::Start() {
     auto sim = std::make_shared<OceanSimulation>();
@@ -73,6 +82,11 @@ void Ocean::Start() {
     CreateTiles();
     CreateFresnelLookUp();
     DressSurroundings();
+    g_active = this;
+}
+
+void Ocean::OnDestroy() {
+    if (g_active == this) g_active = nullptr;
 }
 
 void Ocean::CreateTiles() {
@@ -85,6 +99,7 @@ void Ocean::CreateTiles() {
         go->AddComponent<engine::MeshFilter>()->mesh = m_mesh;
         go->AddComponent<engine::MeshRenderer>()->sharedMaterial = m_material;
         go->transform->SetPosition(tiles[k].position);
+        m_tileHome.push_back(tiles[k].position);
         go->transform->SetParent(transform(), true);
         m_oceanGrid[i + m_numGridsX * j] = go;
     }
@@ -113,25 +128,83 @@ std::vector<engine::Material*> Ocean::SurroundingMaterials() {
 // Other water under this object (a far sea around the tiles) gets the same
 // Fresnel table; every sea material learns the rectangle the tiles cover.
 void Ocean::DressSurroundings() {
+    for (engine::Material* m : SurroundingMaterials()) m->SetTexture("_FresnelLookUp", m_fresnelLookUp);
+    SetSeaArea();
+}
+
+void Ocean::SetSeaArea() {
     const float halfX = m_length * static_cast<float>(m_numGridsX) * 0.5f;
     const float halfZ = m_length * static_cast<float>(m_numGridsZ) * 0.5f;
-    const engine::Vector4 area(-halfX, -halfZ, halfX, halfZ);
+    // The tiles stand around the world's origin, wherever the ocean's own object is.
+    const engine::Vector3 c = m_gridShift;
+    const engine::Vector4 area(c.x - halfX, c.z - halfZ, c.x + halfX, c.z + halfZ);
     if (m_material) m_material->SetVector("_SeaArea", area);
-    for (engine::Material* m : SurroundingMaterials()) {
-        m->SetTexture("_FresnelLookUp", m_fresnelLookUp);
-        m->SetVector("_SeaArea", area);
+    for (engine::Material* m : SurroundingMaterials()) m->SetVector("_SeaArea", area);
+}
+
+// The tiles stand centred on the water ahead of the camera, moved by whole
+// tiles only: the repeating field looks the same, and the calm border of the
+// tiled sea stays out beyond the ships.
+void Ocean::FollowCamera() {
+    engine::Camera* cam = engine::Camera::main();
+    if (!followView || !cam || m_length <= 0) return;
+    engine::Transform* t = cam->transform();
+    engine::Vector3 ahead = t->forward();
+    ahead.y = 0;
+    const float len = std::sqrt(ahead.x * ahead.x + ahead.z * ahead.z);
+    if (len > 1e-4f) ahead *= (m_length * 0.5f) / len;
+    const engine::Vector3 look = t->position() + ahead;
+    const engine::Vector3 shift(std::round(look.x / m_length) * m_length, 0, std::round(look.z / m_length) * m_length);
+    if (shift == m_gridShift) return;
+    m_gridShift = shift;
+    for (size_t k = 0; k < m_oceanGrid.size() && k < m_tileHome.size(); ++k)
+        if (m_oceanGrid[k]) m_oceanGrid[k]->transform->SetPosition(m_tileHome[k] + shift);
+    SetSeaArea();
+}
+
+float Ocean::seaLevel() const { return m_tileHome.empty() ? 0.0f : m_tileHome.front().y; }
+
+float Ocean::SurfaceHeight(float x, float z) const {
+    const float level = seaLevel();
+    const int n1 = m_sim ? m_sim->Nplus1 : 0;
+    if (n1 < 2 || m_shownHeights.size() != static_cast<size_t>(n1) * n1 || m_length <= 0) return level;
+    const float halfX = m_length * static_cast<float>(m_numGridsX) * 0.5f;
+    const float halfZ = m_length * static_cast<float>(m_numGridsZ) * 0.5f;
+    // Tile-local coordinates; every tile shows the same patch.
+    auto wrap = [this](float v) {
+        float r = std::fmod(v, m_length);
+        return r < 0 ? r + m_length : r;
+    };
+    const float cells = static_cast<float>(n1 - 1);
+    const float u = wrap(x + halfX) / m_length * cells, v = wrap(z + halfZ) / m_length * cells;
+    const int i = std::min(static_cast<int>(u), n1 - 2), j = std::min(static_cast<int>(v), n1 - 2);
+    const float fu = u - static_cast<float>(i), fv = v - static_cast<float>(j);
+    auto at = [&](int a, int b) { return m_shownHeights[static_cast<size_t>(a + b * n1)]; };
+    const float h = (at(i, j) * (1 - fu) + at(i + 1, j) * fu) * (1 - fv) + (at(i, j + 1) * (1 - fu) + at(i + 1, j + 1) * fu) * fv;
+    // The shader's calming towards the border of the tiles.
+    float fade = 1.0f;
+    const float edge = m_material ? m_material->GetFloat("_EdgeFade") : 0.0f;
+    if (edge > 0) {
+        const engine::Vector3 c = m_gridShift;
+        const float inside = std::min(std::min(x - (c.x - halfX), (c.x + halfX) - x), std::min(z - (c.z - halfZ), (c.z + halfZ) - z));
+        const float s = std::clamp(inside / edge, 0.0f, 1.0f);
+        fade = s * s * (3 - 2 * s);
     }
+    return level + h * fade;
 }
 
 void Ocean::Update() {
     if (!m_sim) return;
     FollowSky();
+    FollowCamera();
     const float t = static_cast<float>(std::fmod(engine::Time::realtimeSinceStartup, kSeaPeriod));
     m_handOver.Update(
         [this, t] {
             m_mesh->SetVertices(m_sim->m_vertices);
             m_mesh->SetNormals(m_sim->m_normals);
             m_mesh->RecalculateBounds();
+            m_shownHeights.resize(m_sim->m_vertices.size());
+            for (size_t k = 0; k < m_shownHeights.size(); ++k) m_shownHeights[k] = m_sim->m_vertices[k].y;
             m_shownTime = m_evaluatingTime;
             m_evaluatingTime = t;
         },
