@@ -1,6 +1,7 @@
 #pragma once
-// The radar picture of the battle screen, drawn in the GUI pass: a 60 x 60
-// square in the top left corner of the screen, at every window size.
+// The radar picture of the battle screen, drawn in the GUI pass: a square in
+// the top left corner whose side is a fixed share of the screen's shorter
+// side, so it reads the same on a phone and on a wide monitor.
 // Scene settings: "aTexture" (picture path).
 #include <memory>
 
@@ -9,8 +10,9 @@
 
 class RadarMap : public engine::Component {
 public:
-    static constexpr float kSize = 60.0f;
-    static constexpr float kMargin = 12.0f;
+    static constexpr float kShare = 0.2f;    // side / the screen's shorter side
+    static constexpr float kMinSize = 60.0f;  // never smaller than this
+    static constexpr float kMargin = 0.015f;  // gap to the corner / the shorter side
     std::shared_ptr<engine::Texture> aTexture;
 
     void Deserialize(const engine::Settings& s) override;

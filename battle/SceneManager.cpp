@@ -114,6 +114,7 @@ void SceneManager::LoadPlayerEnemy() {
             if (!yaw) throw engine::DataError(layout + ": rotation rotY \"" + s_rotY + "\" is not an integer");
             GameObject* ship = CreateShip(prefab, s_name1, "Enemy");
             ship->transform->SetRotation(engine::Quat::Euler(0, static_cast<float>(*yaw + 90), 0));
+            AddMarker(ship, "minimap_enemy");
         }
         i_prefab_id = PersistentStore::GetInt(keys::kPrefabId);
         s_prefab = GetPlayerPrefab(i_prefab_id);
@@ -122,6 +123,7 @@ void SceneManager::LoadPlayerEnemy() {
         if (!yaw) throw engine::DataError(layout + ": rotation rotY \"" + s_rotY + "\" is not an integer");
         GameObject* player = CreateShip(s_prefab, "goPlayer", "Player");
         player->transform->SetRotation(engine::Quat::Euler(0, static_cast<float>(*yaw + 90), 0));
+        AddMarker(player, "minimap_player");
         PersistentStore::SetString(keys::kPlayerPrefab, s_prefab);
         SetPlayerWeap_id();
     } else if (currScene == "4_ArenaScene") {

@@ -18,7 +18,11 @@ WEAPONS = [
     ("3", "SideBallista", "SideBallistaBolt", "SphereSideBallista", 16, 2.0, 60),
     ("4", "SideScorpio", "SideScorpioDart", "SphereSideScorpio", 10, 1.5, 30),
 ]
-EFFECTS = [("Explosion1", "explosion"), ("WaterSplash1", "water_splash")]
+EFFECTS = [("Explosion1", "explosion"), ("WaterSplash1", "water_splash"),
+           # Sounds of no effect object: a shot leaving (by its template), wood struck, a sinking, a button.
+           ("ScorpioDart", "scorpio"), ("SideScorpioDart", "scorpio"), ("BallistaBolt", "ballista"),
+           ("SideBallistaBolt", "ballista"), ("CatapultStone", "catapult"), ("HitWood", "hit_wood"),
+           ("ShipSinking", "sinking"), ("Click", "click")]
 
 # Sky per city: the river cities see the Nile haze, the coast a clear sea sky,
 # Mesopotamia a dusty evening.

@@ -84,29 +84,31 @@ def marker(name, size):  # size in world units: the radar shows the field about 
 
 
 SCENES = {
+    # The lane faces its enemies; the open-sea battles' camera keeps the nearest enemy in the picture.
     "3_BattleScene": {"camera": {"type": "FollowCamera3", "distance": 46, "height": 11, "heightDamping": 2},
-                      "start": [-11, 12, -57], "sea": True},
-    "4_ArenaScene": {"camera": {"type": "FollowCamera4", "distance": 34, "height": 13, "rotationDamping": 2.5},
+                      "start": [-11, 12, -57], "sea": True, "radar": [-11, 0, 300]},
+    "4_ArenaScene": {"camera": {"type": "BattleCamera", "distance": 34, "height": 13, "rotationDamping": 2},
                      "start": [10, 13, -54], "sea": False, "tutorial": True},
-    "5_CorsairScene": {"camera": {"type": "FollowCamera4", "distance": 38, "height": 15, "rotationDamping": 2},
+    "5_CorsairScene": {"camera": {"type": "BattleCamera", "distance": 38, "height": 15, "rotationDamping": 2},
                        "start": [10, 15, -58], "sea": False},
 }
 
 
 def scene(name, cfg):
+    radar = cfg.get("radar", [0, -28, 520])
     objects = [
         {"name": "Main Camera", "tag": "MainCamera", "position": cfg["start"], "rotation": [25, 0, 0],
          "components": [{"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.5, "farClipPlane": 4000,
                          "clearFlags": "Skybox", "skyMaterial": "Ocean/Materials/Sky",
                          "cullingMask": ["Default", "Water", "UI"]},
-                        {"type": "AudioListener"}, cfg["camera"]]},
+                        {"type": "AudioListener"}, cfg["camera"], {"type": "EdgeMarkers"}]},
         {"name": "Sun", "rotation": [35, 210, 0],
          "components": [{"type": "Light", "color": [1, 0.95, 0.85], "intensity": 1.1, "ambient": [0.32, 0.36, 0.42]}]},
         {"name": "SystemManager", "components": [{"type": "SceneManager"}, {"type": "WinLoose"}]},
-        # Arena and corsair ships carry radar marks; this camera shows them, on the dark sea of
-        # the radar's dial, in the radar square (the lane battle's dial stays empty).
-        {"name": "RadarCamera", "position": [0, 600, -28], "rotation": [90, 0, 0], "components": [
-            {"type": "Camera", "orthographic": True, "orthographicSize": 520, "nearClipPlane": 1, "farClipPlane": 1200,
+        # Every ship carries a radar mark; this camera shows them, on the dark sea of the
+        # radar's dial, in the radar square (the lane battle's dial shows its smaller water).
+        {"name": "RadarCamera", "position": [radar[0], 600, radar[1]], "rotation": [90, 0, 0], "components": [
+            {"type": "Camera", "orthographic": True, "orthographicSize": radar[2], "nearClipPlane": 1, "farClipPlane": 1200,
              "depth": 5, "clearFlags": "SolidColor", "backgroundColor": [0.09, 0.2, 0.33, 1],
              "cullingMask": ["Minimap"]},
             {"type": "RadarCamera"}]},

@@ -47,6 +47,9 @@ ROOT_COMPONENTS = [
     {"type": "HealthBar1"},
     {"type": "PlayerMove", "enabled": False},
     {"type": "PatrolMove", "enabled": False},
+    # The drawn hull rides the swell; hits flash it, show their damage and sound.
+    {"type": "RideSea"},
+    {"type": "ShipFeedback"},
 ]
 SHOT_COMPONENTS = [
     {"type": "PlayerShoot", "enabled": False},
@@ -91,7 +94,8 @@ def weapon_mount(name, pos, yaw, model, side_arc=None, bow=False, cinema=False, 
                          "components": [{"type": "SpriteRenderer", "sprite": "BattleScene/Sprites/aim_plane",
                                          "pixelsPerUnit": 10, "sortingOrder": 1}]})
     if cinema:
-        children.append({"name": "CinemaCamera", "position": [0.55, 2.5, -1.4], "rotation": [8, 0, 0],
+        # Above and ahead of the weapon, so that the bow view is the sea and not the mount or the sail.
+        children.append({"name": "CinemaCamera", "position": [0, 2.6, 1.6], "rotation": [7, 0, 0],
                          "components": [{"type": "Camera", "enabled": False, "fieldOfView": 55, "farClipPlane": 2000,
                                          "depth": 1},
                                         {"type": "AudioListener", "enabled": False}]})
@@ -171,24 +175,42 @@ def main():
                 {"type": behaviour, "gravity": gravity}],
                 # Drawn larger than life so that a shot reads from across the water.
                 "children": [{"name": "Model", "scale": [2.2, 2.2, 2.2], "components": [
-                    {"type": "ModelRenderer", "model": "BattleScene/Models/Projectiles/" + model}]}]}]})
+                    {"type": "ModelRenderer", "model": "BattleScene/Models/Projectiles/" + model}]},
+                    # A pale streak behind the shot marks its arc.
+                    {"name": "Trail", "components": [
+                        {"type": "ParticleBurst", "lifetime": 0.55, "speed": 0.4, "spread": 180, "gravity": -0.5,
+                         "startSize": 1.1, "endSize": 0.25, "startColor": [1, 0.93, 0.75, 0.85],
+                         "endColor": [0.85, 0.85, 0.85, 0], "maxParticles": 160, "additive": True},
+                        {"type": "ShotTrail"}]}]}],
+            # The flash and the report at the weapon when the shot leaves.
+            "components": [{"type": "ShotLaunch"}]})
     write(os.path.join(OUT, "Prefab_effects", "Explosion1.prefab.json"), {
         "name": "Explosion1", "components": [
-            {"type": "ParticleBurst", "emitOnStart": 60, "lifetime": 1.2, "speed": 7, "spread": 75, "gravity": 4,
-             "startSize": 1.4, "endSize": 0.3, "startColor": [1, 0.72, 0.25, 1], "endColor": [0.25, 0.2, 0.18, 0],
+            {"type": "ParticleBurst", "emitOnStart": 70, "lifetime": 1.2, "speed": 8, "spread": 75, "gravity": 4,
+             "startSize": 2.2, "endSize": 0.3, "startColor": [1, 0.72, 0.25, 1], "endColor": [0.25, 0.2, 0.18, 0],
              "maxParticles": 80, "additive": True},
             {"type": "DestroyExplosion"}, {"type": "PlayAudioEffect"}],
         "children": [{"name": "Smoke", "components": [
             {"type": "ParticleBurst", "emitOnStart": 25, "lifetime": 2.5, "speed": 2.5, "spread": 40, "gravity": -1,
              "startSize": 1.6, "endSize": 3.5, "startColor": [0.3, 0.28, 0.26, 0.8], "endColor": [0.5, 0.5, 0.5, 0],
              "maxParticles": 30}]}]})
+    write(os.path.join(OUT, "Prefab_effects", "MuzzleFlash1.prefab.json"), {
+        "name": "MuzzleFlash1", "components": [
+            {"type": "ParticleBurst", "emitOnStart": 28, "lifetime": 0.35, "speed": 9, "spread": 28, "gravity": 0,
+             "startSize": 1.3, "endSize": 0.4, "startColor": [1, 0.9, 0.55, 1], "endColor": [1, 0.45, 0.1, 0],
+             "maxParticles": 32, "additive": True},
+            {"type": "DestroyExplosion"}],
+        "children": [{"name": "Smoke", "components": [
+            {"type": "ParticleBurst", "emitOnStart": 12, "lifetime": 1.4, "speed": 2.2, "spread": 35, "gravity": -0.8,
+             "startSize": 0.9, "endSize": 2.4, "startColor": [0.82, 0.8, 0.76, 0.6], "endColor": [0.7, 0.7, 0.7, 0],
+             "maxParticles": 16}]}]})
     write(os.path.join(OUT, "Prefab_effects", "WaterSplash1.prefab.json"), {
         "name": "WaterSplash1", "components": [
             {"type": "ParticleBurst", "emitOnStart": 50, "lifetime": 1.1, "speed": 9, "speedVariation": 0.6,
              "spread": 20, "gravity": 14, "startSize": 0.8, "endSize": 0.2, "startColor": [0.85, 0.93, 1, 0.95],
              "endColor": [0.6, 0.75, 0.9, 0], "maxParticles": 60},
             {"type": "DestroyExplosion"}, {"type": "PlayAudioEffect"}]})
-    print(f"wrote {len(GEOMETRY)} ship templates, {len(PROJECTILES)} projectiles, 2 effects")
+    print(f"wrote {len(GEOMETRY)} ship templates, {len(PROJECTILES)} projectiles, 3 effects")
 
 
 if __name__ == "__main__":

@@ -185,6 +185,21 @@ void GUI::DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture,
     s->Record(GuiService::Item::Kind::Texture, r, texture->name);
 }
 
+void GUI::FillPolygon(const std::vector<Vector2>& points, const Color& color, const std::string& name) {
+    GuiService* s = Active();
+    if (!s || points.size() < 3) return;
+    const Vector2 o = s->origins_.empty() ? Vector2(0, 0) : s->origins_.back();
+    std::vector<ImVec2> pts;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vector2& p : points) {
+        pts.emplace_back(p.x + o.x, p.y + o.y);
+        x0 = std::min(x0, pts.back().x), y0 = std::min(y0, pts.back().y);
+        x1 = std::max(x1, pts.back().x), y1 = std::max(y1, pts.back().y);
+    }
+    ImGui::GetWindowDrawList()->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), ToU32(color));
+    s->Record(GuiService::Item::Kind::Shape, {x0, y0, x1 - x0, y1 - y0}, name);
+}
+
 Rect GUI::Window(int id, const Rect& rect, const std::function<void(int)>& draw, const std::string& title) {
     GuiService* s = Active();
     if (!s || !Usable(rect)) return rect;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Rect.h"
@@ -45,6 +46,9 @@ public:
     static void DrawTexture(const Rect& rect, const std::shared_ptr<Texture>& texture,
                             ScaleMode scaleMode = ScaleMode::StretchToFill, bool alphaBlend = true,
                             float imageAspect = 0.0f);
+    // A filled convex polygon (points in order, GUI coordinates), e.g. an arrow
+    // head; recorded under `name` with its bounding rectangle.
+    static void FillPolygon(const std::vector<Vector2>& points, const Color& color, const std::string& name);
     // A window with a title bar, drawn by draw(id) with rectangles relative to
     // the window. The title bar drags it; the returned rect is where it is now.
     static Rect Window(int id, const Rect& rect, const std::function<void(int)>& draw, const std::string& title);

@@ -29,7 +29,7 @@ public:
 
     // What a frame's GUI calls put on screen, in call order (for tests and tools).
     struct Item {
-        enum class Kind { Box, Label, Button, Texture, Window } kind;
+        enum class Kind { Box, Label, Button, Texture, Window, Shape } kind;
         Rect rect;         // screen pixels, origin top left
         std::string text;  // caption, label text, window title, or the texture's name
         int window = -1;   // id of the window it was drawn in; -1 for none

@@ -9,6 +9,7 @@ REGISTER_COMPONENT(Button);
 void Button::OnPointerDown(PointerEventData& e) {
     if (!IsInteractable()) return;
     Selectable::OnPointerDown(e);
+    if (onAnyPress) onAnyPress(*this);
     onPointerDown.Invoke();
 }
 
@@ -30,6 +31,7 @@ void Button::Press() {
 bool Button::OnScriptedClick() {
     if (!AcceptScriptedClick("button")) return false;
     detail::ListenerScope scope("Button click on \"" + gameObject->Path() + "\"");
+    if (onAnyPress) onAnyPress(*this);
     onPointerDown.Invoke();
     onPointerUp.Invoke();
     onClick.Invoke();

@@ -23,6 +23,10 @@ public:
     bool OnScriptedClick() override;
     // Fires onClick at once when interactable (game code and tests).
     void Press();
+
+    // Called for every button the player presses (pointer down, or a scripted
+    // click), before its own handlers: the game's click sound.
+    static inline void (*onAnyPress)(Button&) = nullptr;
 };
 
 }  // namespace engine

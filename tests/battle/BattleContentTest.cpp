@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "audio/EffectSound.h"
 #include "battle/BattleDataCheck.h"
 #include "battle/ShipClass.h"
 #include "engine/Engine.h"
@@ -109,8 +110,16 @@ TEST_F(BattleContentTest, WeaponsEffectsAndSkiesResolve) {
         EXPECT_TRUE(ElementScan::ParseInt(r["damage"]));
     }
     for (const char* id : {"0", "1", "2", "3", "4"}) EXPECT_TRUE(ids.count(id)) << id;
-    for (auto& r : Records("XML_Store/XML_effects/battle_effects", "effect", {"name"}))
-        EXPECT_TRUE(Template("BattleScene/Prefab_effects/" + r["name"])) << r["name"];
+    // An effect is a hit effect, a shot leaving (its projectile template) or a
+    // sound of its own; each has a sound file.
+    const std::set<std::string> soundOnly = {"HitWood", "ShipSinking", "Click"};
+    for (auto& r : Records("XML_Store/XML_effects/battle_effects", "effect", {"name", "sound"})) {
+        EXPECT_TRUE(Template("BattleScene/Prefab_effects/" + r["name"]) || Template("BattleScene/Prefab_bullet/" + r["name"]) ||
+                    soundOnly.count(r["name"]))
+            << r["name"];
+        const std::string file = EffectSound::SoundFor(r["name"]);
+        EXPECT_TRUE(!file.empty() && Resources::Find("sound/Effects/" + file, ".ogg")) << r["name"];
+    }
     std::set<std::string> skies;
     for (auto& r : Records("XML_Store/XML_skybox/skyboxlist", "skybox", {"gomap", "material"})) {
         skies.insert(r["gomap"]);

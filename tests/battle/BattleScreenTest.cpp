@@ -30,8 +30,9 @@ TEST(BattleScreenTest, EveryControlAndTheRadarLieFullyOnScreenAtEverySize) {
         engine::Rect radar = RadarMap::Place(w, h);
         EXPECT_GE(radar.x, 0);
         EXPECT_GE(radar.y, 0);
-        EXPECT_EQ(radar.width, 60);
-        EXPECT_EQ(radar.height, 60);
+        // A fifth of the shorter side at every size.
+        EXPECT_NEAR(radar.width, std::min(w, h) * 0.2f, 1.0f);
+        EXPECT_EQ(radar.height, radar.width);
         engine::Rect flipped{radar.x, h - radar.y - radar.height, radar.width, radar.height};
         for (size_t i = 0; i < rects.size(); ++i) {
             const engine::Rect& r = rects[i];

@@ -32,7 +32,7 @@ std::string Enemy(const std::string& name, const std::string& prefab, float x, f
 void Fill(const fs::path& root) {
     const fs::path game = engine::testing::GameHarness::GameContentRoot();
     for (const char* dir : {"Scenes", "BattleScene/Prefab_ship", "BattleScene/Prefab_bullet", "BattleScene/Prefab_effects",
-                            "BattleScene/Skybox", "BattleScene/UI", "BattleScene/Sprites", "Canvas/MinimapRadar", "Ocean",
+                            "BattleScene/Skybox", "BattleScene/UI", "BattleScene/Sprites", "Canvas/MinimapRadar", "Ocean", "sound/Effects",
                             "XML_Store"}) {
         fs::create_directories(root / dir);
         fs::copy(game / dir, root / dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
