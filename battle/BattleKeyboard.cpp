@@ -33,7 +33,8 @@ void BattleKeyboard::Press(Binding& b) {
     const bool paused = pausePanel_ && pausePanel_->IsDrawn();
     // While the pause panel is up only its continue answers, to the pause keys.
     engine::Button* button = paused ? (b.toggles ? Button(kContinue) : nullptr) : Button(b.path);
-    if (!button || !button->IsInteractable()) return;
+    // A hidden button (the controls under the result panel) has no key either.
+    if (!button || !button->IsInteractable() || !button->gameObject->activeInHierarchy()) return;
     Release(b);  // a pause key pressed while the other is still down lets go of the first one's button
     b.pressed = button;
     button->onPointerDown.Invoke();

@@ -53,6 +53,7 @@ std::string WinLoose::GetMissionResult(const std::string& target) {
 }
 
 void WinLoose::Update() {
+    BattleEnding::HoldFrozen();
     if (b_lost) return;  // the city is loading
     enemy = GameObject::FindWithTag("Enemy");
     player = GameObject::FindWithTag("Player");
@@ -62,13 +63,22 @@ void WinLoose::Update() {
     b_seenPlayer = b_seenPlayer || player;
     bool victory = b_seenEnemy && !enemy && !b_won;
     bool defeat = b_seenPlayer && !player;
-    if (!victory && !defeat) return;
-    // Everything an outcome writes reaches the store together (both outcomes
-    // in one frame too): a kill leaves the battle either unfinished or whole.
-    PersistentStore::Batch batch;
-    if (victory) Victory();
-    if (defeat) Defeat();
+    // The last ship is seen going down before the outcome is acted on.
+    ending_.Seen(victory, defeat);
+    if (!ending_.Due(engine::Time::deltaTime)) return;
+    victory = ending_.victory();
+    defeat = ending_.defeat();
+    {
+        // Everything an outcome writes reaches the store together (both outcomes
+        // in one frame too): a kill leaves the battle either unfinished or whole.
+        PersistentStore::Batch batch;
+        if (victory) Victory();
+        if (defeat) Defeat();
+    }
+    if (victory && !defeat && currScene != kLane) BattleEnding::FreezeUnderPanel();
 }
+
+void WinLoose::OnDestroy() { BattleEnding::Thaw(); }
 
 void WinLoose::Victory() {
     b_won = true;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/LocalizedTable.h"
+#include "battle/BattleEnding.h"
 #include "engine/Engine.h"
 
 // The outcome watcher of each battle scene: when no enemy is afloat it writes
@@ -22,6 +23,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     const std::string& LocalizeText(const std::string& s);
     static std::string GetMissionGold(const std::string& target);
@@ -35,5 +37,6 @@ private:
     void OfferVideo();
     LocalizedTable loc;
     bool b_won = false, b_lost = false;
+    BattleEnding ending_;
     bool b_seenEnemy = false, b_seenPlayer = false;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "battle/BattleEnding.h"
 #include "engine/Engine.h"
 #include "engine/testing/GameHarness.h"
 
@@ -30,6 +31,9 @@ void Enter(engine::testing::GameHarness& h, const std::string& scene);
 // The same with the outcome watcher switched off, for tests of what happens
 // after one side has no ship left (the battle would end there).
 void EnterWithoutOutcome(engine::testing::GameHarness& h, const std::string& scene);
+
+// The battle's last seconds after the deciding sinking, which end in the frame after.
+inline void PlayOutTheEnding(engine::testing::GameHarness& h) { h.Step(static_cast<int>(BattleEnding::kDelay * 60)); }
 
 // Objects of the scene whose path starts with `prefix`.
 int CountObjects(const std::string& namePrefix);

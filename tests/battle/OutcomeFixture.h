@@ -10,7 +10,9 @@
 //   missions: "goTestTarget" pays 3 (an earlier entry 9), "goNoGold" has no gold
 #include <string>
 
+#include "battle/BattleEnding.h"
 #include "engine/Engine.h"
+#include "engine/testing/GameHarness.h"
 #include "tests/support/HarnessFixture.h"
 
 namespace outcometest {
@@ -26,6 +28,9 @@ inline void PlayedStore() { testsupport::PlayedStore(); }
 inline void Sink(engine::testing::GameHarness& h, const std::string& name) {
     if (engine::GameObject* go = h.Find(name)) go->tag = "Untagged";
 }
+
+// The battle's last seconds after the deciding sinking, which end in the frame after.
+inline void PlayOutTheEnding(engine::testing::GameHarness& h) { h.Step(static_cast<int>(BattleEnding::kDelay * 60)); }
 
 inline constexpr const char* kResult = "CanvasMissionResult";
 inline constexpr const char* kResultText = "CanvasMissionResult/Panel/Panel/PanelMsg/Text";

@@ -27,6 +27,7 @@ TEST(OutcomeGameTest, AnArenaBattleWonPaysTheMissionAndTheCityCreditsTheSpoilsOn
     EXPECT_FALSE(CanvasOn(*h, "CanvasMissionResult"));
 
     h->Find("goEnemy1")->GetComponent<HealthBar1>()->health = 0;
+    PlayOutTheEnding(*h);
     h->Step(2);
     ASSERT_EQ(h->SceneName(), "4_ArenaScene");
     ASSERT_TRUE(CanvasOn(*h, "CanvasMissionResult"));
@@ -71,6 +72,7 @@ TEST(OutcomeGameTest, RestartAndExitThroughThePausePanelCreditTheVictoryOnce) {
         SCOPED_TRACE(button);
         Enter(*h, "4_ArenaScene");
         h->Find("goEnemy1")->GetComponent<HealthBar1>()->health = 0;
+        PlayOutTheEnding(*h);
         h->Step(2);
         ASSERT_TRUE(CanvasOn(*h, "CanvasMissionResult"));
         ASSERT_TRUE(h->Click(kBtnStop));

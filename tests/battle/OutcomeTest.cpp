@@ -40,7 +40,7 @@ std::string Loot() {
 
 }  // namespace
 
-TEST(OutcomeTest, ALaneVictoryReturnsToTheCityAtOnceWhichShowsAndCreditsItOnce) {
+TEST(OutcomeTest, ALaneVictoryReturnsToTheCityAfterItsLastSecondsWhichShowsAndCreditsItOnce) {
     GameHarness h(Fixture());
     Lane("lane_full");
     PersistentStore::SetInt("silver", 5);
@@ -51,8 +51,13 @@ TEST(OutcomeTest, ALaneVictoryReturnsToTheCityAtOnceWhichShowsAndCreditsItOnce) 
     h.Step();
     ASSERT_EQ(h.SceneName(), "3_BattleScene");  // one enemy still afloat
     Sink(h, "goEnemy2");
+    // The last ship is seen going down for a while, nothing written yet ...
+    h.Step(140);
+    ASSERT_EQ(h.SceneName(), "3_BattleScene");
+    EXPECT_EQ(PersistentStore::GetString("resultBattle"), "");
+    // ... then the victory is written and the city loads.
+    h.Step(10);
     h.Step();
-    // The sinking frame writes the victory and loads the city.
     ASSERT_EQ(h.SceneName(), "2_SceneCity");
     EXPECT_EQ(PersistentStore::GetString("resultBattle"), "win");
     EXPECT_EQ(PersistentStore::GetInt("add_silver"), 120);  // the later element wins
@@ -110,6 +115,7 @@ TEST(OutcomeTest, WhatTheEnemyFileGivesIsWhatTheVictoryPanelShows) {
         h.LoadScene("3_BattleScene");
         h.Step(2);
         SinkAllEnemies(h);
+        PlayOutTheEnding(h);
         h.Step(4);
         ASSERT_EQ(h.SceneName(), "2_SceneCity");
         EXPECT_TRUE(CanvasOn(h, "CanvasWinBattle"));
@@ -140,6 +146,7 @@ TEST(OutcomeTest, AnArenaVictoryShowsTheMissionsResultAndOKPaysItsGoldOnce) {
     h.Step(2);
     EXPECT_FALSE(CanvasOn(h, kResult));
     SinkAllEnemies(h);
+    PlayOutTheEnding(h);
     h.Step(3);
     // The victory stays in the battle with the result panel open.
     ASSERT_EQ(h.SceneName(), "4_ArenaScene");
@@ -176,6 +183,7 @@ TEST(OutcomeTest, BothSidesSinkingInOneFrameCountsTheVictoryThenTheDefeat) {
         h.Step(2);
         SinkAllEnemies(h);
         Sink(h, "goPlayer");
+        PlayOutTheEnding(h);
         h.Step();
         ASSERT_EQ(h.SceneName(), "2_SceneCity");
         EXPECT_EQ(PersistentStore::GetString("resultBattle"), "lost");
@@ -208,6 +216,7 @@ TEST(OutcomeTest, ADefeatSendsThePlayerHomeWithNothingWonAndTheTargetForgotten) 
         h.LoadScene(c.scene);
         h.Step(2);
         Sink(h, "goPlayer");
+        PlayOutTheEnding(h);
         h.Step();
         ASSERT_EQ(h.SceneName(), "2_SceneCity");
         EXPECT_EQ(PersistentStore::GetString("resultBattle"), "lost");
@@ -244,6 +253,7 @@ TEST(OutcomeTest, CorsairLootIsDrawnInItsRangesOnceAndKeptWhileThePanelStaysOpen
         h.LoadScene("5_CorsairScene");
         h.Step(2);
         SinkAllEnemies(h);
+        PlayOutTheEnding(h);
         h.Step();
         ASSERT_TRUE(CanvasOn(h, kResult));
         EXPECT_EQ(h.Text(kResultText), "The corsairs are beaten! You seize their treasure.");
@@ -281,11 +291,13 @@ TEST(OutcomeTest, RestartAndExitThroughThePauseAfterAVictoryPayOnce) {
     h.LoadScene("4_ArenaScene");
     h.Step(2);
     SinkAllEnemies(h);
+    PlayOutTheEnding(h);
     h.Step(2);
     // Restart: the same battle again, won again; the rewards are set, never added up.
     engine::SceneManager::LoadScene("4_ArenaScene");
     h.Step(2);
     SinkAllEnemies(h);
+    PlayOutTheEnding(h);
     h.Step(2);
     EXPECT_EQ(PersistentStore::GetInt("add_silver"), 200);
     // Exit to the city without OK: the loot and silver arrive, the mission's gold does not.
@@ -313,6 +325,7 @@ TEST(OutcomeTest, AKillAnywhereBetweenTheLastShotAndTheCityPaysTheVictoryOnce) {
         h.LoadScene("3_BattleScene");
         h.Step(2);
         SinkAllEnemies(h);
+        PlayOutTheEnding(h);
         h.Step(4);  // the victory, then the city's start and first frame
     };
     auto city = [&] {

@@ -22,6 +22,7 @@ void Won(GameHarness& h, const char* scene = "4_ArenaScene", const std::string& 
     h.Step(2);
     Sink(h, "goEnemy1");
     Sink(h, "goEnemy2");
+    PlayOutTheEnding(h);
     h.Step();
 }
 
