@@ -1,8 +1,11 @@
 #include "battle/ShowPlayerDataUI.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "city/CanvasUIData.h"
+#include "city/PanelParts.h"
 #include "city/PanelSwitch.h"
 #include "core/PanelRefresh.h"
 #include "core/StoreKeys.h"
@@ -106,9 +109,20 @@ void ShowPlayerDataUI::FillRow(const std::string& row, const std::string& key, i
 void ShowPlayerDataUI::CanvasWinBattle() {
     add_silver = PersistentStore::GetInt(keys::kAddSilver);
     FillRow("p_silver", "silver", add_silver);
-    FillRow("p_win1", s_win1_name, i_win1_quantity);
-    FillRow("p_win2", s_win2_name, i_win2_quantity);
-    FillRow("p_win3", s_win3_name, i_win3_quantity);
+    // One line per good: two slots of the same good show as one, with both quantities.
+    std::vector<std::pair<std::string, int32_t>> lines;
+    for (auto [key, quantity] : {std::pair{s_win1_name, i_win1_quantity}, std::pair{s_win2_name, i_win2_quantity},
+                                 std::pair{s_win3_name, i_win3_quantity}}) {
+        if (key.empty()) continue;
+        auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == key; });
+        if (same != lines.end()) same->second = PanelParts::SaturatingAdd(same->second, quantity);
+        else lines.emplace_back(key, quantity);
+    }
+    const char* rows[] = {"p_win1", "p_win2", "p_win3"};
+    for (size_t i = 0; i < 3; ++i) {
+        if (i < lines.size()) FillRow(rows[i], lines[i].first, lines[i].second);
+        else FillRow(rows[i], "", 0);
+    }
     // The loot has just gone into the goods.
     if (auto* list = FindPanel<GoodsList>("CanvasGoods/Panel/Panel/ScrollView")) list->RefreshGoods();
 }

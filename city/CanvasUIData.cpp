@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "city/CanvasUI.h"
+#include "city/NextLevelNotice.h"
 #include "city/PanelSwitch.h"
 #include "city/VictoryPanel.h"
 #include "core/LocalizedTable.h"
@@ -114,9 +115,15 @@ int CanvasUIData::CalculateLevel(int score) {
     int stored = PersistentStore::GetInt(keys::kLevel);
     int computed = level::LevelForScore(score);
     if (stored < computed) {
+        // The notice names the new level and what it opens; it waits for the outcome panel to close.
         if (InCity()) {
-            PanelSwitch::Show("CanvasNextLevel", true);
-            PanelSwitch::SetMapDragging(false);
+            GameObject* panel = GameObject::Find(NextLevelNotice::kPanel);
+            if (auto* notice = panel ? panel->GetComponent<NextLevelNotice>() : nullptr) {
+                notice->Announce(stored, computed);
+            } else {
+                PanelSwitch::Show(NextLevelNotice::kPanel, true);
+                PanelSwitch::SetMapDragging(false);
+            }
         }
         PersistentStore::SetInt(keys::kLevel, computed);
     }

@@ -112,16 +112,16 @@ def win_battle():
 
 def loose_battle():
     return city_panel("CanvasLooseBattle", 22, (700, 400), [{"type": "CanvasLooseBattle"}], [
-        title("TitleDefeat", S + "ico_score"),
+        title("TitleDefeat", "Canvas/LooseBattle/ico_defeat"),
         node("ico", [rt((0, 58), (200, 146)), image("Canvas/LooseBattle/wreck", raycast=False, preserveAspect=True)]),
         node("Text", [rt((0, -100), (580, 110)), text("", 26)]),
         close_button()])
 
 
 def next_level():
-    return city_panel("CanvasNextLevel", 21, (700, 400), [{"type": "CanvasNextLevel"}], [
+    return city_panel("CanvasNextLevel", 21, (700, 400), [{"type": "CanvasNextLevel"}, {"type": "NextLevelNotice"}], [
         title("TitleNextLevel", S + "ico_level"),
-        node("Text", [rt((0, -10), (560, 200)), text("", 26)]),
+        node("Text", [rt((0, -16), (600, 240)), text("", 24) | {"bestFit": True, "minSize": 16}]),
         close_button()])
 
 

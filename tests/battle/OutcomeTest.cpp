@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
+#include "city/PanelSwitch.h"
 #include "tests/battle/OutcomeFixture.h"
 #include "tests/engine/ForkedRun.h"
 #include "tests/support/TempDir.h"
@@ -70,10 +71,11 @@ TEST(OutcomeTest, ALaneVictoryReturnsToTheCityAfterItsLastSecondsWhichShowsAndCr
     EXPECT_FALSE(CanvasOn(h, "CanvasLooseBattle"));
     EXPECT_EQ(h.Text(std::string(kWin) + "p_silver/t_quantity"), "120");
     EXPECT_EQ(h.Text(std::string(kWin) + "p_silver/t_name"), "Silver");
+    // Two slots of iron are one line.
     EXPECT_EQ(h.Text(std::string(kWin) + "p_win1/t_name"), "Iron");
-    EXPECT_EQ(h.Text(std::string(kWin) + "p_win1/t_quantity"), "2");
+    EXPECT_EQ(h.Text(std::string(kWin) + "p_win1/t_quantity"), "5");
     EXPECT_EQ(h.Text(std::string(kWin) + "p_win2/t_name"), "Glass");
-    EXPECT_EQ(h.Text(std::string(kWin) + "p_win3/t_quantity"), "3");
+    EXPECT_EQ(h.Find(std::string(kWin) + "p_win3"), nullptr);
     EXPECT_EQ(PersistentStore::GetInt("silver"), 125);
     EXPECT_EQ(PersistentStore::GetInt("score"), 60);
     EXPECT_EQ(PersistentStore::GetInt("iron"), 6);
@@ -371,7 +373,14 @@ TEST(OutcomeTest, ALevelReachedInTheCityShowsTheNextLevelPanelUntilClosed) {
     h.LoadScene("2_SceneCity");
     h.Step(3);
     EXPECT_EQ(PersistentStore::GetInt("level"), 1);
+    // The notice waits behind the victory panel.
+    ASSERT_TRUE(CanvasOn(h, "CanvasWinBattle"));
+    EXPECT_FALSE(CanvasOn(h, "CanvasNextLevel"));
+    ASSERT_TRUE(h.Click(std::string(kWin) + "btnClose"));
+    h.Step(1);
     ASSERT_TRUE(CanvasOn(h, "CanvasNextLevel"));
+    EXPECT_FALSE(PanelSwitch::MapDraggingOn());
+    // This fixture has no city list: the notice keeps its general words.
     EXPECT_EQ(h.Text("CanvasNextLevel/Panel/Panel/Text"), "You have reached a new level! New cities and missions await you.");
     ASSERT_TRUE(h.Click("CanvasNextLevel/Panel/Panel/btnClose"));
     EXPECT_FALSE(CanvasOn(h, "CanvasNextLevel"));

@@ -138,12 +138,19 @@ TEST(CityStatusTest, PendingRewardsByScene) {
         bool inCity = std::string(c.scene) == "2_SceneCity";
         if (inCity) {
             EXPECT_EQ(CanvasOn(h, "CanvasWinBattle"), c.victory);
-            EXPECT_EQ(CanvasOn(h, "CanvasNextLevel"), c.nextLevel);
+            // The notice waits until the victory panel is closed, then opens.
+            EXPECT_EQ(CanvasOn(h, "CanvasNextLevel"), c.nextLevel && !c.victory);
         }
         EXPECT_EQ(PanelSwitch::MapDraggingOn(), !(c.victory || c.nextLevel));
         if (c.addSilver > 0 || c.addScore > 0) {
             EXPECT_EQ(PersistentStore::GetInt("add_silver"), 0);
             EXPECT_EQ(PersistentStore::GetInt("add_score"), 0);
+        }
+        if (inCity && c.victory) {
+            ASSERT_TRUE(h.Click("CanvasWinBattle/Panel/Panel/btnClose"));
+            h.Step(1);
+            EXPECT_EQ(CanvasOn(h, "CanvasNextLevel"), c.nextLevel);
+            EXPECT_EQ(PanelSwitch::MapDraggingOn(), !c.nextLevel);
         }
         // Another panel's refresh later adds nothing more.
         Data(h)->RefreshStatus();
