@@ -108,6 +108,7 @@ void PrepareRun(const RunOptions& o) {
     Platform::SetDeviceLanguage(o.deviceLanguage ? *o.deviceLanguage : Platform::LanguageFromEnvironment());
     Platform::SetReachability(o.offline ? NetworkReachability::NotReachable
                                         : NetworkReachability::ReachableViaLocalAreaNetwork);
+    Random::SetRunSeed(o.seed);
     if (o.seed) Random::InitState(*o.seed);
     std::string store = o.storePath.empty() ? (std::filesystem::path(data) / "prefs.sqlite").string() : o.storePath;
     // The kill test's injected fault: die at that write point (0 only counts them).

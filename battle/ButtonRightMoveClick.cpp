@@ -1,5 +1,7 @@
 #include "battle/ButtonRightMoveClick.h"
 
+#include "battle/BattleTime.h"
+
 REGISTER_COMPONENT(ButtonRightMoveClick);
 
 namespace {
@@ -28,5 +30,5 @@ void ButtonRightMoveClick::FixedUpdate() {
     engine::Vector3 p = Player->transform->position();
     X = engine::Mathf::Clamp(p.x, X1, X2);
     Z = engine::Mathf::Clamp(p.z, Z1, Z2);
-    if (p.x == X && p.z == Z && mouseDownRight) Player->transform->Rotate({0, speedRot1, 0});
+    if (p.x == X && p.z == Z && mouseDownRight) Player->transform->Rotate({0, BattleTime::PerStep(speedRot1), 0});
 }

@@ -79,7 +79,10 @@ void EnemyShoot::Update() {
     Aim();
     timeRemaining -= engine::Time::deltaTime;
     if (timeRemaining <= 0) {
+        const float late = timeRemaining;  // how far past its time the salvo leaves, at this frame rate
         s_prefab_ship = GetPrefabNameEnemy(GO->name);
         Salvo();
+        // The next salvo counts from when this one was due: the same rhythm at any frame rate.
+        timeRemaining += late;
     }
 }

@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleTime.h"
 #include "battle/EnemyRecord.h"
 #include "battle/LiveObject.h"
+#include "battle/ProjectileHit.h"
 #include "battle/ShipClass.h"
 #include "battle/ShipWeapons.h"
 #include "core/StoreKeys.h"
@@ -127,6 +129,8 @@ void HealthBar1::OnCollisionEnter(const engine::Collision& c) {
     auto damage = ElementScan::ParseInt(s_damage1);
     if (!damage) throw engine::DataError("weapon \"" + s_sphere1 + "\": damage \"" + s_damage1 + "\" is not an integer");
     health -= *damage;
+    if (auto* shot = c.gameObject->GetComponent<ProjectileHit>(); shot && !shot->side.empty())
+        ++(shot->side == gameObject->tag ? ownSideHits : hitsTaken);
     if (gameObject->CompareTag("Player")) {
         PersistentStore::SetInt(keys::kPlayerShipHealth, health);
     } else {
@@ -148,7 +152,7 @@ void HealthBar1::TurnBarToPlayer() {
     to.y = from.y;
     if (engine::Vec3::SqrMagnitude(to - from) < 1e-8f) return;
     bar->SetRotation(engine::Quat::Slerp(bar->rotation(), engine::Quat::LookRotation(to - from),
-                                         engine::Time::deltaTime * 30.0f));
+                                         BattleTime::Ease(30.0f, engine::Time::deltaTime)));
 }
 
 void HealthBar1::Update() {
@@ -172,7 +176,9 @@ void HealthBar1::Sink() {
         body->isKinematic = false;
         // Held level and at the waterline while afloat; free to go under now.
         body->constraints = engine::RigidbodyConstraints::FreezeRotation;
-        body->SetVelocity(engine::Vector3(dir * -450.0f, -50.0f, 0) * dt);
+        // The drift's speed as it was made at 60 frames a second, whatever the frame rate:
+        // a wreck slides the same 90 units in its 12 seconds at 25 frames a second as at 120.
+        body->SetVelocity(engine::Vector3(dir * -450.0f, -50.0f, 0) * BattleTime::kFrame);
     }
     // The hull lists to one side as it fills.
     const float listing = engine::Mathf::Clamp01((12.0f - timedown) / 5.0f);
@@ -188,4 +194,6 @@ void HealthBar1::Sink() {
 void HealthBar1::DumpExtra(nlohmann::json& j) const {
     j["health"] = health;
     j["healthMax"] = healthMax;
+    j["hitsTaken"] = hitsTaken;
+    j["ownSideHits"] = ownSideHits;
 }

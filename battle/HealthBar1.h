@@ -25,12 +25,14 @@ public:
     float timedown = 12.0f;
     int32_t i_id1 = 0;
     std::string currScene;
+    // Projectiles that cost this ship health: thrown by the other side, and by its own.
+    int hitsTaken = 0, ownSideHits = 0;
 
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnCollisionEnter(const engine::Collision& c) override;
-    // Dumps show "health" and "healthMax" on the ship.
+    // Dumps show "health", "healthMax", "hitsTaken" and "ownSideHits" on the ship.
     void DumpExtra(nlohmann::json& j) const override;
 
     std::string GetHealthPlayer();

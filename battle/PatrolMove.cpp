@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/BattleTime.h"
 #include "battle/LiveObject.h"
 #include "core/StoreKeys.h"
 
@@ -124,7 +125,7 @@ void PatrolMove::AttackPlayer() {
             t->SetRotation(engine::Quat::Slerp(t->rotation(), engine::Quat::LookRotation(dir),
                                                engine::Time::fixedDeltaTime * 0.2f));
     } else {
-        t->Rotate({0, 1, 0}, band.turn, true);
+        t->Rotate({0, 1, 0}, BattleTime::PerStep(band.turn), true);
     }
     if (auto* body = GO->GetComponent<engine::Rigidbody>()) body->SetVelocity(t->forward() * speed);
 }

@@ -50,7 +50,8 @@ void PlayerShoot::OnDestroy() {
 }
 
 void PlayerShoot::Fire() {
-    if (!target) return;
+    // A battle standing still (paused, or held for a tutorial panel) throws nothing.
+    if (!target || engine::Time::timeScale == 0.0f) return;
     dist = engine::Vec3::Distance(target->transform->position(), transform()->position());
     if (dist <= 200 && timeRemaining <= 0) {
         s_prefab_ship = PersistentStore::GetString(keys::kPlayerPrefab);

@@ -1,7 +1,9 @@
 #include "battle/ProjectileHit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "battle/ShipWeapons.h"
 
@@ -12,9 +14,12 @@ namespace {
 constexpr float kAimHeight = 1.5f;    // where a lobbed projectile comes down on a ship, clear of the water
 constexpr float kAheadMin = 6.0f;     // nearer than this along the line is the thrower itself
 constexpr float kAheadMax = 400.0f;
-constexpr float kAcross = 12.0f;      // how far off the line a ship still counts as ahead
+constexpr float kAcross = 12.0f;      // how far off the line a ship still counts as ahead, near by
+constexpr float kAcrossSlope = 0.2f;  // and farther out, per unit along it: a thrown-wide shot still finds its range
 constexpr float kBlindFlight = 1.0f;  // seconds of flight when no ship lies ahead
 constexpr uint32_t kShotGroup = 1;    // the ignore group every shot's collider joins
+constexpr float kClearance = 9.0f;    // height above the water a shot keeps over a ship of its own side
+constexpr float kClimbKept = 0.3f;    // share of a thrown shot's own climb left to it over the corrected arc
 
 // A rotation whose up axis is `normal`.
 engine::Quaternion UpAlong(const Vector3& normal) {
@@ -63,19 +68,39 @@ void ProjectileHit::Lob() {
     const float s = engine::Vec3::Magnitude(flat);
     if (s < 1.0f) return;
     const Vector3 dir = flat / s, p = transform()->position();
+    // The ships near the line ahead: the first of the other side gives the range;
+    // those of the thrower's side short of it are to be flown over.
     float ahead = s * kBlindFlight;
     float best = kAheadMax;
-    for (const char* tag : {"Player", "Enemy"})
+    std::vector<float> over;
+    for (const char* tag : {"Player", "Enemy"}) {
+        const bool ownSide = !side.empty() && side == tag;
         for (GameObject* ship : GameObject::FindGameObjectsWithTag(tag)) {
             Vector3 rel = ship->transform->position() - p;
             rel.y = 0;
             const float along = glm::dot(rel, dir);
-            if (along < kAheadMin || along >= best) continue;
-            if (engine::Vec3::Magnitude(rel - dir * along) > kAcross) continue;
-            best = ahead = along;
+            if (along < kAheadMin || along >= kAheadMax) continue;
+            const float across = engine::Vec3::Magnitude(rel - dir * along);
+            if (ownSide) {
+                if (across <= kAcross + along * kAcrossSlope) over.push_back(along);
+            } else if (along < best && across <= std::max(kAcross, along * kAcrossSlope)) {
+                best = ahead = along;
+            }
         }
+    }
     const float t = ahead / s;
-    v.y += (kAimHeight - p.y) / t + gravity * t * 0.5f;
+    // Over a ship of its own side the shot plunges: a steeper arc (more pull) that
+    // still comes down at the same range, clearing the hull on the way.
+    arcGravity_ = gravity;
+    for (float along : over) {
+        if (along >= ahead) continue;
+        const float ta = along / s;
+        const float climbed = (kAimHeight - p.y) * ta / t;
+        arcGravity_ = std::max(arcGravity_, 2.0f * (kClearance - p.y - climbed) / (ta * (t - ta)));
+    }
+    // The range is the arc's to set; what the thrower's spread put into the
+    // climb stays only in part, as a short or long fall.
+    v.y = v.y * kClimbKept + (kAimHeight - p.y) / t + arcGravity_ * t * 0.5f;
     body->SetVelocity(v);
 }
 
@@ -85,9 +110,10 @@ void ProjectileHit::FixedUpdate() {
     // The flight starts at the first physics step after the throw.
     if (!lobbed_) {
         lobbed_ = true;
+        arcGravity_ = gravity;
         Lob();
     }
-    body->AddForce({0, -gravity, 0}, engine::ForceMode::Acceleration);
+    body->AddForce({0, -arcGravity_, 0}, engine::ForceMode::Acceleration);
     // The head follows the flight: nose up on the climb, down on the fall.
     Vector3 v = body->velocity();
     if (engine::Vec3::SqrMagnitude(v) > 1e-4f) transform()->SetRotation(engine::Quat::LookRotation(v));

@@ -8,9 +8,13 @@
 // Projectiles pass through one another.
 //
 // The arc: the weapons throw level or with a small spread, so at launch the
-// projectile adds the climb that brings it down on the first ship ahead of it
-// (or about a second's flight away when there is none) under its own
-// `gravity`; its direction across the water stays the one it was thrown in.
+// projectile adds the climb that brings it down at the range of the first ship
+// of the other side ahead of it (or about a second's flight away when there is
+// none) under its own `gravity`, plunging more steeply where a ship of its own
+// side stands in the way. Its direction across the water stays the one it was
+// thrown in, so a shot thrown wide still lands wide; of the climb it was thrown
+// with, a part stays, as a short or long fall. Whatever ship it does strike, of
+// either side, takes its damage.
 #include <string>
 
 #include "engine/Engine.h"
@@ -23,6 +27,9 @@ public:
     std::string explosion;  // the effect template last loaded
     // Downward acceleration of the arc in world units per second squared; 0 flies straight.
     float gravity = 0.0f;
+    // The tag of the ship that threw it ("Player" or "Enemy"); "" for a
+    // projectile no ship threw, whose arc comes down on any ship.
+    std::string side;
 
     explicit ProjectileHit(std::string id) : bullet_id(std::move(id)) {}
     void Deserialize(const engine::Settings& s) override;
@@ -35,5 +42,6 @@ private:
     void Lob();
     bool hit_ = false;
     bool lobbed_ = false;
+    float arcGravity_ = 0.0f;  // this flight's pull: `gravity`, or more to clear its own side
     std::string missingEffect_;
 };

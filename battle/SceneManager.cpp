@@ -12,6 +12,9 @@ using engine::PersistentStore;
 
 void SceneManager::Awake() {
     currScene = engine::SceneManager::ActiveSceneName();
+    // Every battle draws its own spread and picks: from the run's seed when one
+    // was given, so a seeded run replays, else from the clock.
+    engine::Random::Reseed();
     if (currScene == "5_CorsairScene" || currScene == "4_ArenaScene")
         goWater = engine::Instantiate("Ocean/OceanArena", engine::Vec3::Zero(), transform()->rotation());
     if (currScene == "3_BattleScene") {

@@ -1,5 +1,9 @@
 #include "battle/ShipWeapons.h"
 
+#include <nlohmann/json.hpp>
+
+#include "battle/BattleTime.h"
+#include "battle/ProjectileHit.h"
 #include "battle/RSShootDetect.h"
 #include "battle/ShipClass.h"
 
@@ -39,7 +43,8 @@ void ShipWeapons::AimTowards(GameObject* weapon, Vector3 aim) {
     aim.y = p.y;  // turn about the vertical only
     Vector3 dir = aim - p;
     if (engine::Vec3::SqrMagnitude(dir) < 1e-8f) return;
-    t->SetRotation(engine::Quat::Slerp(t->rotation(), engine::Quat::LookRotation(dir), rotSpeed * engine::Time::deltaTime));
+    t->SetRotation(engine::Quat::Slerp(t->rotation(), engine::Quat::LookRotation(dir),
+                                        BattleTime::Ease(rotSpeed, engine::Time::deltaTime)));
 }
 
 void ShipWeapons::RotateCannon1() {
@@ -102,8 +107,12 @@ GameObject* ShipWeapons::Launch(const std::string& path, const std::string& sphe
     body = child ? child->gameObject->GetComponent<engine::Rigidbody>() : nullptr;
     if (!body)
         throw engine::DataError("projectile \"" + path + "\" has no flying child \"" + sphere + "\" with a body");
+    // The shot knows its side, for its arc to come down on the other one.
+    GameObject* root = transform()->root()->gameObject;
+    if (auto* flight = child->gameObject->GetComponent<ProjectileHit>()) flight->side = root->tag;
+    ++shotsFired;
     // A projectile leaves its own ship's hull without striking it.
-    for (engine::Collider* own : transform()->root()->gameObject->GetComponentsInChildren<engine::Collider>(true))
+    for (engine::Collider* own : root->GetComponentsInChildren<engine::Collider>(true))
         for (engine::Collider* c : shot->GetComponentsInChildren<engine::Collider>(true))
             engine::Physics::IgnoreCollision(own, c);
     return child->gameObject;
@@ -143,3 +152,5 @@ void ShipWeapons::ShootProjectile() {
     if (rsShoot)
         for (int i = 1; i <= side; ++i) SideProjectile(side + i);
 }
+
+void ShipWeapons::DumpExtra(nlohmann::json& j) const { j["shots"] = shotsFired; }

@@ -26,6 +26,9 @@ public:
     engine::GameObject* goBallista2 = nullptr;
     bool lsShoot = false, rsShoot = false;
     std::string s_prefab_ship, s_path, s_sphere, s_path_board, s_sphere_board;
+    int shotsFired = 0;  // projectiles thrown this battle (dumps show "shots")
+
+    void DumpExtra(nlohmann::json& j) const override;
 
     // Turn one or both bow weapons one step towards the target.
     void RotateCannon1();

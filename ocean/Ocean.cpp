@@ -15,7 +15,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Settings.h"
 #include "engine/time/Time.h"
-#include "ocean/EngineRandom.h"
+#include "ocean/SeaRandom.h"
 
 namespace PhillipsOcean {
 
@@ -57,7 +57,7 @@ void Ocean::Start() {
     sim->m_length = m_length;
     sim->m_waveAmp = m_waveAmp;
     sim->m_windSpeed = m_windSpeed;
-    EngineRandom random;
+    SeaRandom random;
     sim->Start(random);
     // The simulation may have corrected the grid size or the length.
     N = sim->N;

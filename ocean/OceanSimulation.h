@@ -17,7 +17,7 @@ namespace PhillipsOcean {
 
 inline constexpr float GRAVITY = 9.81f;
 
-// The scene's shared uniform generator (values in [0, 1]).
+// A uniform generator (values in [0, 1]); the sea seeds its own with 0.
 class UniformRandom {
 public:
     virtual ~UniformRandom() = default;

@@ -9,14 +9,22 @@ namespace engine {
 
 namespace {
 // Seeded from the clock unless InitState gives a seed (--seed, tests).
+uint32_t ClockSeed() { return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
+
 struct State {
-    std::mt19937 gen{static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    std::mt19937 gen{ClockSeed()};
+    std::optional<uint32_t> runSeed;
 };
 
-std::mt19937& Generator() { return Context::Get().State<State>().gen; }
+State& Shared() { return Context::Get().State<State>(); }
+std::mt19937& Generator() { return Shared().gen; }
 }  // namespace
 
 void Random::InitState(uint32_t seed) { Generator().seed(seed); }
+
+void Random::SetRunSeed(std::optional<uint32_t> seed) { Shared().runSeed = seed; }
+std::optional<uint32_t> Random::RunSeed() { return Shared().runSeed; }
+void Random::Reseed() { Generator().seed(Shared().runSeed.value_or(ClockSeed())); }
 
 float Random::Range(float a, float b) {
     if (b < a) std::swap(a, b);

@@ -39,6 +39,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     Platform::SetDeviceLanguage(options_.deviceLanguage);
     Platform::SetReachability(options_.online ? NetworkReachability::ReachableViaLocalAreaNetwork
                                               : NetworkReachability::NotReachable);
+    Random::SetRunSeed(options_.seed);
     Random::InitState(options_.seed);
     Screen::width = options_.width;
     Screen::height = options_.height;

@@ -15,7 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/testing/GameHarness.h"
-#include "ocean/EngineRandom.h"
+#include "ocean/SeaRandom.h"
 #include "ocean/FillScreen.h"
 #include "ocean/Ocean.h"
 #include "ocean/OceanScript.h"
@@ -182,7 +182,7 @@ TEST_F(OceanComponentTest, SeaMovesWithRealTimeAndShowsTheSimulationAtTheTimeItW
     reference.m_length = 32;
     reference.m_waveAmp = 0.0004f;
     reference.m_windSpeed = {20, 10};
-    PhillipsOcean::EngineRandom random;
+    PhillipsOcean::SeaRandom random;
     reference.Start(random);
     reference.EvaluateWavesFFT(t1);
     ASSERT_EQ(mesh->vertices().size(), reference.m_vertices.size());
