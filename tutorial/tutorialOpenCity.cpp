@@ -1,5 +1,6 @@
 #include "tutorial/tutorialOpenCity.h"
 
+#include "battle/ClickPause1.h"
 #include "city/MissionClick.h"
 #include "city/PanelSwitch.h"
 #include "core/StoreKeys.h"
@@ -31,7 +32,37 @@ void tutorialOpenCity::Start() {
 
 void tutorialOpenCity::Update() {
     // The player's ship is made by the battle set-up, after this component started.
-    if (currentScene == kArenaScene) FindCinemaCamera();
+    if (currentScene == kArenaScene) {
+        FindCinemaCamera();
+        HoldBattle();
+    }
+}
+
+void tutorialOpenCity::OnDestroy() {
+    if (holdingBattle_) engine::Time::timeScale = 1.0f;
+}
+
+bool tutorialOpenCity::Showing(const Panel& p) {
+    auto* canvas = p.canvas ? p.canvas->GetComponent<engine::Canvas>() : nullptr;
+    return canvas && canvas->IsDrawn() && p.img && p.img->enabled;
+}
+
+void tutorialOpenCity::HoldBattle() {
+    // The battle waits for a reader: while a panel of the pirate captain is up,
+    // game time stands still (ships, shots, reloads, timers); the sea and the
+    // panels go on. Re-asserted every frame, so the pause panel's continue does
+    // not start the battle under an open panel.
+    if (Showing(CanvasPirates6OpenCinema) || Showing(CanvasPirates7OpenCinema) || Showing(CanvasPirates8Final)) {
+        if (!holdingBattle_) engine::Time::deltaTime = 0.0f;  // this frame's steps have not run yet
+        engine::Time::timeScale = 0.0f;
+        holdingBattle_ = true;
+        return;
+    }
+    if (!holdingBattle_) return;
+    holdingBattle_ = false;
+    GameObject* pause = GameObject::Find(ClickPause1::kPausePanel);
+    auto* canvas = pause ? pause->GetComponent<engine::Canvas>() : nullptr;
+    if (!canvas || !canvas->IsDrawn()) engine::Time::timeScale = 1.0f;
 }
 
 // ---- start, per scene ----
@@ -137,6 +168,7 @@ void tutorialOpenCity::StartInArena() {
         Wire(CanvasPirates7OpenCinema.btn, &tutorialOpenCity::OpenCinema2, this);
     }
     Wire(CanvasPirates8Final.btn, &tutorialOpenCity::CloseTutorial, this);
+    HoldBattle();
 }
 
 void tutorialOpenCity::ReloadWithLanguage() {

@@ -7,10 +7,10 @@
 // On the map the player begins (or skips) and opens "goHeliopolis"; in the
 // city the mission list, the first mission and its target lead to the first
 // arena battle; in the arena the cinema camera is switched on and off and a
-// last panel explains the controls. Each step is a panel of "CanvasTutorial1"
-// with one button and a picture in the player's language. Progress lives in
-// four integer keys; a tutorial left unfinished starts again from the
-// beginning at the next visit of the map.
+// last panel explains the controls; the battle waits while these panels are
+// up. Each step is a panel of "CanvasTutorial1" with one button and a picture
+// in the player's language. Progress lives in four integer keys; a tutorial
+// left unfinished starts again from the beginning at the next visit of the map.
 //
 // At start-up a store that had no language file when the map was created
 // reloads the map once, after the language has been chosen, so every
@@ -79,6 +79,7 @@ public:
     void OpenCinema1();
     void OpenCinema2();
     void CloseTutorial();
+    void OnDestroy() override;
 
     // The final panel's text of that name in the player's language; the
     // previous result when the table has no such entry.
@@ -108,4 +109,8 @@ private:
     void FindCinemaCamera();
     void SetListener(engine::Camera* cam, bool on) const;
     void GetSceneName(const std::string& gomap);
+    static bool Showing(const Panel& p);
+    // Holds the arena battle while a panel of its stage is shown.
+    void HoldBattle();
+    bool holdingBattle_ = false;  // this component stopped game time
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/EnemyShoot.h"
 #include "city/PanelSwitch.h"
 #include "engine/Engine.h"
 #include "engine/testing/GameHarness.h"
@@ -359,4 +360,43 @@ TEST(TutorialContentTest, EveryLanguageHasItsPicturesAndTexts) {
             EXPECT_TRUE(text && !text->empty()) << name;
         }
     }
+}
+
+TEST(TutorialArenaTest, TheBattleWaitsForASlowReaderOfEveryPanelAndGoesOnAfterTheLast) {
+    GameHarness h;
+    testsupport::PlayedStore();
+    SetProgress({1, 1, 1, 0});
+    PersistentStore::SetString("arena_scene", "arena_scene1v1");
+    h.LoadScene("4_ArenaScene");
+    h.Step(2);
+    GameObject* player = h.Find("goPlayer");
+    GameObject* enemy = h.Find("goEnemy1");
+    ASSERT_TRUE(player && enemy);
+    const int health = PersistentStore::GetInt("player_ship_health");
+    const engine::Vector3 playerAt = player->transform->position(), enemyAt = enemy->transform->position();
+    // A minute on each panel, in long and short frames; the fire key pressed at times.
+    auto read = [&] {
+        for (int i = 0; i < 200; ++i) {
+            h.runtime().StepFrame(i % 2 ? 0.5f : 0.1f);
+            if (i % 50 == 0) h.Key("Space");
+        }
+        EXPECT_EQ(PersistentStore::GetInt("player_ship_health"), health);
+        EXPECT_EQ(player->transform->position(), playerAt);
+        EXPECT_EQ(enemy->transform->position(), enemyAt);
+        EXPECT_FALSE(GameObject::FindWithTag("Bullet"));
+    };
+    ASSERT_TRUE(Shown(h, kCinema1));
+    read();
+    ASSERT_TRUE(h.Click(kBtnCinema1));
+    read();
+    ASSERT_TRUE(h.Click(kBtnCinema2));
+    ASSERT_TRUE(Shown(h, kFinal));
+    read();
+    ASSERT_TRUE(h.Click(kBtnClose));
+    EXPECT_EQ(engine::Time::timeScale, 1.0f);
+    h.StepSeconds(8.0f);
+    EXPECT_GT(engine::Vec3::Distance(player->transform->position(), playerAt), 20.0f);
+    EXPECT_GT(engine::Vec3::Distance(enemy->transform->position(), enemyAt), 20.0f);
+    // The enemy's first salvo leaves 5 seconds in.
+    EXPECT_GT(enemy->GetComponentInChildren<EnemyShoot>()->shotsFired, 0);
 }
