@@ -122,6 +122,12 @@ void PrepareRun(const RunOptions& o) {
 
 int RunGame(const RunOptions& o) {
     PrepareRun(o);
+    // Another copy of the game plays this store, or its save cannot be read
+    // now: starting would show a new game over the player's.
+    if (const std::string why = PersistentStore::Refusal(); !why.empty()) {
+        std::fprintf(stderr, "galleys: %s\n", why.c_str());
+        return kExitStoreUnavailable;
+    }
     const int code = RunLoop(o);
     PersistentStore::Save();
     if (const char* kill = std::getenv("GALLEYS_KILL_AT_WRITE"); kill && *kill)

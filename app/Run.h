@@ -9,6 +9,10 @@
 
 namespace app {
 
+// Exit code of a run whose store is in use by another copy of the game, or
+// whose save cannot be read now.
+inline constexpr int kExitStoreUnavailable = 3;
+
 // The scene a run starts in unless --scene names another.
 inline constexpr const char* kStartScene = "1_StrategicMap";
 

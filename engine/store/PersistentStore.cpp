@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -82,6 +84,13 @@ struct State {
     std::map<std::string, std::optional<Value>> undo;
     std::vector<std::string> dirty;  // in the order first written, as the file keeps rows
     bool dirtyAll = false;
+    // The lock beside the store that keeps a second copy of the game away:
+    // an flock, which the system drops when the process ends, killed or not.
+    // A forked child (a test's) shares its parent's lock and keeps it so.
+    int lockFd = -1;
+    std::string lockPath;
+    pid_t lockPid = 0;
+    std::string refusal;  // why the store's save cannot be played now
 
     // A reset of the engine context ends the store here: every write is
     // already committed, so closing the connection loses nothing.
@@ -114,7 +123,46 @@ void CloseDb(State& s) {
     s.db = nullptr;
 }
 
-State::~State() { CloseDb(*this); }
+void ReleaseLock(State& s, bool inheritedToo) {
+    if (s.lockFd < 0) return;
+    const bool own = s.lockPid == getpid();
+    if (!own && !inheritedToo) return;
+    if (own) ::close(s.lockFd);  // closing the parent's copy would not release it anyway
+    s.lockFd = -1;
+    s.lockPath.clear();
+}
+
+State::~State() {
+    CloseDb(*this);
+    ReleaseLock(*this, true);
+}
+
+// Takes the lock for the store at `path`; false when another process holds it.
+// A folder where no lock file can be made (read-only) keeps no lock: no copy
+// can write the store there either.
+bool Lock(State& s, const std::string& path) {
+    const std::string lockPath = path + ".lock";
+    if (s.lockFd >= 0 && s.lockPath == lockPath) return true;  // ours already, or our parent's
+    ReleaseLock(s, true);
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return true;
+    int rc;
+    do rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return false;
+    }
+    if (rc != 0) {  // a file system without locks: play on, unguarded
+        ::close(fd);
+        return true;
+    }
+    s.lockFd = fd;
+    s.lockPath = lockPath;
+    s.lockPid = getpid();
+    return true;
+}
 
 // Called before every statement that changes the file.
 void WritePoint() {
@@ -268,7 +316,10 @@ OpenResult Classify(int rc) {
     }
 }
 
-enum class OpenMode { ReadWrite, ReadOnly, Immutable };
+// ExclusiveRead: a read that needs no space on the disk, for a full one: the
+// file is opened as for writing but only read, and in exclusive locking mode
+// SQLite keeps its WAL index in memory instead of a -shm file it cannot grow.
+enum class OpenMode { ReadWrite, ExclusiveRead, ReadOnly, Immutable };
 
 // A file: URI for the read-only modes (the path's own '?', '#' and '%' escaped).
 std::string FileUri(const std::string& path, OpenMode mode) {
@@ -320,8 +371,10 @@ OpenResult TryOpen(State& s, std::string& why, std::map<std::string, Value>* val
     sqlite3* db = nullptr;
     bool writable = mode == OpenMode::ReadWrite;
     int rc = writable ? sqlite3_open_v2(s.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-                      : sqlite3_open_v2(FileUri(s.path, mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                        nullptr);
+             : mode == OpenMode::ExclusiveRead
+                 ? sqlite3_open_v2(s.path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr)
+                 : sqlite3_open_v2(FileUri(s.path, mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr);
     auto fail = [&](int code, const std::string& text) {
         why = text;
         if (db) sqlite3_close_v2(db);
@@ -343,6 +396,9 @@ OpenResult TryOpen(State& s, std::string& why, std::map<std::string, Value>* val
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     if (writable && sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+    if (mode == OpenMode::ExclusiveRead &&
+        ((rc = Exec(db, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK || (rc = Exec(db, "PRAGMA query_only=1")) != SQLITE_OK))
+        return fail(rc, ErrorText(db, rc));
 
     // Only reads until the file is known to be a store, so a file that is
     // moved aside keeps the bytes it had.
@@ -612,6 +668,11 @@ void PersistentStore::Open(const std::string& path) {
         Log::Error("store " + name + " is not a file; the store is kept in memory for this run");
         return;
     }
+    if (!Lock(s, path)) {
+        s.refusal = "the store " + name + " is in use by another copy of the game";
+        Log::Error(s.refusal + "; this one does not start on it");
+        return;
+    }
     s.path = path;
     std::string why;
     std::map<std::string, Value> values;
@@ -619,6 +680,29 @@ void PersistentStore::Open(const std::string& path) {
     if (result == OpenResult::Ok) {
         s.values = std::move(values);
         return;
+    }
+    if (existed && (result == OpenResult::Unreadable || result == OpenResult::Busy)) {
+        // A full disk, an I/O error, another program in the file: nothing is
+        // wrong with the save, so it is played from what it holds and written
+        // again, whole, once writes succeed. It is never shown as a new game.
+        std::string readWhy;
+        OpenResult read = TryOpen(s, readWhy, &values, OpenMode::ExclusiveRead);
+        if (read != OpenResult::Ok && read != OpenResult::Corrupt) read = ReadOnlyOpen(s, readWhy, values);
+        if (read == OpenResult::Ok) {
+            s.values = std::move(values);
+            s.readOnly = true;
+            Log::Error("store " + name + " cannot be written now (" + why +
+                       "); playing from its contents, and it is written again, whole, once it can be");
+            return;
+        }
+        if (read != OpenResult::Corrupt) {
+            s.refusal = "the saved game in " + name + " cannot be read now (" + why + "; " + readWhy + ")";
+            Log::Error(s.refusal + "; nothing was changed");
+            s.path.clear();
+            return;
+        }
+        why = readWhy;
+        result = read;
     }
     if (result == OpenResult::Unwritable) {
         // A readable store is never corrupt: play from what it holds.
@@ -676,6 +760,8 @@ void PersistentStore::Close() {
     s.values.clear();
     s.failing = false;
     s.readOnly = false;
+    s.refusal.clear();
+    ReleaseLock(s, false);
     s.batchDepth = 0;
     s.undo.clear();
     s.dirty.clear();
@@ -780,6 +866,8 @@ std::vector<PersistentStore::Entry> PersistentStore::Entries() {
 std::string PersistentStore::Path() { return St().path; }
 
 bool PersistentStore::IsReadOnly() { return St().readOnly; }
+
+std::string PersistentStore::Refusal() { return St().refusal; }
 
 void PersistentStore::KillAtWritePoint(long n) {
     Wc().killAt = n;

@@ -35,11 +35,21 @@ public:
     // aside to path + ".corrupt-<N>" with one log line and a fresh store is
     // started in its place. A store that can be read but not written (a
     // read-only file or folder) is played from memory with one log line and is
-    // written again, whole, once a later write finds it writable.
+    // written again, whole, once a later write finds it writable. So is a
+    // store that cannot be opened for writing for a passing reason (a full
+    // disk, an I/O error): its save is read without needing space, played,
+    // and written whole once writes succeed.
+    // One process at a time plays a store: Open takes a lock on
+    // path + ".lock" (released when the process ends, however it ends). When
+    // another process holds it, or the save exists but cannot be read at all,
+    // the store stays in memory and Refusal() says why: the game must not
+    // start on it (it would show a new game over the player's save).
     static void Open(const std::string& path);
+    // Why the last Open() must not be played on; "" when it may.
+    static std::string Refusal();
     // A store without a file; also what is used before any Open().
     static void OpenInMemory();
-    // Closes the file; afterwards the store is empty and in memory.
+    // Closes the file (and gives up its lock); afterwards the store is empty and in memory.
     static void Close();
 
     static std::string GetString(const std::string& key);

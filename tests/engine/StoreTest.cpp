@@ -15,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PersistentStore.h"
+#include "tests/support/FullDisk.h"
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -474,6 +475,35 @@ TEST(LogLines, ValuesAreCutAndControlCharactersEscaped) {
     std::string shown = engine::LogValue(cyrillic);
     EXPECT_EQ(shown.substr(0, 1 + engine::Log::kMaxValue), "\"" + cyrillic.substr(0, engine::Log::kMaxValue));
     EXPECT_EQ(engine::LogValue("tab\there\x1b"), "\"tab\\there\\x1b\"");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoreTest, ASaveThatCannotBeReadAtAllIsRefusedAndLeftAsItWas) {
+    PersistentStore::Open(path_);
+    PersistentStore::SetInt("silver", 1234);
+    PersistentStore::Close();
+    const std::string before = ReadFile(path_);
+    {
+        testsupport::FullDisk disk;
+        disk.SetFull(true);
+        disk.SetUnreadable(true);
+        LogCapture log;
+        PersistentStore::Open(path_);
+        EXPECT_EQ(log.Lines().size(), 1u) << log.Joined();
+        EXPECT_TRUE(log.Contains("cannot be read now")) << log.Joined();
+        EXPECT_NE(PersistentStore::Refusal().find("the saved game in"), std::string::npos) << PersistentStore::Refusal();
+        EXPECT_EQ(PersistentStore::Path(), "");  // kept in memory, never written over the save
+        PersistentStore::SetInt("silver", 0);
+        PersistentStore::Close();
+    }
+    EXPECT_EQ(ReadFile(path_), before);
+    EXPECT_FALSE(fs::exists(path_ + ".corrupt-1"));
+    PersistentStore::Open(path_);
+    EXPECT_EQ(PersistentStore::Refusal(), "");
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 1234);
 }
 
 }  // namespace
