@@ -40,7 +40,7 @@ TEST(FullDiskTest, ASaveOnAFullDiskIsPlayedAndTheRunsPurchaseReachesTheFileWhenS
         EXPECT_TRUE(log.Contains("playing from its contents")) << log.Joined();
         // The save, not a new game: its purse, level and fleet.
         ASSERT_EQ(h.SceneName(), "1_StrategicMap");
-        EXPECT_EQ(h.Text(paneltest::kSilver), "2500");
+        EXPECT_EQ(h.Text(paneltest::kSilver), "2,500");
         EXPECT_EQ(h.Text("CanvasUI/ScrollViewUp/ContentCenter/p_score/t_level"), "3");
         ASSERT_TRUE(h.Click(paneltest::kOpenFleet));
         EXPECT_EQ(Items(h, list), (std::vector<std::string>{"ItemPlayerData1"}));
@@ -50,6 +50,7 @@ TEST(FullDiskTest, ASaveOnAFullDiskIsPlayedAndTheRunsPurchaseReachesTheFileWhenS
         ASSERT_TRUE(h.Click(paneltest::kOpenShipyard));
         ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/ScrollView/ViewPort/Content/ItemShip4/btn"));
         ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/Detail/btnBuy"));
+        ASSERT_TRUE(h.Click(paneltest::Yes(paneltest::kYardConfirm)));
         ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/CanvasMsg/Panel/btnCloseMsg"));
         ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/btnClose"));
         EXPECT_EQ(h.Text(paneltest::kSilver), "700");

@@ -58,12 +58,14 @@ void Trade(const std::string& store, const std::function<void()>& meanwhile) {
     EXPECT_TRUE(h.Click(paneltest::kOpenShipyard));
     EXPECT_TRUE(h.Click("CanvasShipyard/Panel/Panel/ScrollView/ViewPort/Content/ItemShip4/btn"));
     EXPECT_TRUE(h.Click("CanvasShipyard/Panel/Panel/Detail/btnBuy"));
+    EXPECT_TRUE(h.Click(paneltest::Yes(paneltest::kYardConfirm)));
     EXPECT_TRUE(h.Click("CanvasShipyard/Panel/Panel/CanvasMsg/Panel/btnCloseMsg"));
     EXPECT_TRUE(h.Click("CanvasShipyard/Panel/Panel/btnClose"));
     meanwhile();
     EXPECT_TRUE(h.Click(paneltest::kOpenFleet));
     EXPECT_TRUE(h.Click(list + "/ItemPlayerData2/btnSelect"));
     EXPECT_TRUE(h.Click(list + "/ItemPlayerData1/btnSell"));
+    EXPECT_TRUE(h.Click(paneltest::Yes(paneltest::kFleetConfirm)));
     h.Step(1);
 }
 
