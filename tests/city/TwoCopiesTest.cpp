@@ -69,11 +69,13 @@ void Trade(const std::string& store, const std::function<void()>& meanwhile) {
     h.Step(1);
 }
 
-// Every key of the store file, with its value.
+// Every key of the store file, with its value (but the clock time of the
+// map's first start, which differs between any two runs).
 std::string Held(const std::string& store) {
     PersistentStore::Open(store);
     std::string s;
-    for (const auto& e : PersistentStore::Entries()) s += e.key + "=" + e.value + "\n";
+    for (const auto& e : PersistentStore::Entries())
+        if (e.key != "dateTime") s += e.key + "=" + e.value + "\n";
     PersistentStore::Close();
     return s;
 }
