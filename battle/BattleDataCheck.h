@@ -16,7 +16,7 @@ public:
     static constexpr float kMaxPosition = 10000.0f;  // world units from the origin, each axis
     // A layout's enemies beyond this many are left out (and logged once): each
     // one costs every frame, and no layout of the game comes near it.
-    static constexpr int kMaxEnemies = 30;
+    static constexpr int kMaxEnemies = 100;
 
     // "" when the battle of `scene` ("3_BattleScene", "4_ArenaScene",
     // "5_CorsairScene") may be set up from the store's choice; else why not.

@@ -156,14 +156,17 @@ TEST(UnfairBattleData, ABrokenWeaponOrAMissingShipTableRefusesEveryBattle) {
     EXPECT_EQ(Count(fair.log, "ended in 3_BattleScene"), 1) << fair.log;
 }
 
-TEST(UnfairBattleData, ALayoutOfTenThousandEnemiesSailsTheFirstThirtyWithOneLine) {
+TEST(UnfairBattleData, ALayoutOfTenThousandEnemiesSailsTheFirstHundredWithOneLine) {
     Root();
     testsupport::Footprint f = testsupport::Measure([&] { Play("3_BattleScene", "u_many"); });
     std::cout << testsupport::Describe("10,000 enemies", f).substr(0, 50) << "\n";
     ASSERT_TRUE(f.finished);
-    EXPECT_EQ(Count(f.log, "has more than 30 enemies; the rest are left out"), 1) << f.log;
+    EXPECT_EQ(Count(f.log, "has more than " + std::to_string(BattleDataCheck::kMaxEnemies) +
+                               " enemies; the rest are left out"),
+              1)
+        << f.log;
     EXPECT_EQ(Count(f.log, "battle set-up"), 1) << f.log;
-    // 30 enemies and the player, afloat in the battle.
+    // The first enemies up to the cap and the player, afloat in the battle.
     EXPECT_EQ(Count(f.log, "ended in 3_BattleScene, silver 700, add_silver 0, result \"\", mark \"\", ships " +
                                std::to_string(BattleDataCheck::kMaxEnemies + 1)),
               1)
