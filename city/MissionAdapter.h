@@ -1,11 +1,17 @@
 #pragma once
 #include <string>
 
+#include "core/LocalizedTable.h"
+#include "core/TextFormat.h"
 #include "engine/Engine.h"
 
 // The mission panel's list "CanvasMission/Panel/Panel/ScrollView": on the
 // strategic map every mission the player's level allows, in a city only that
 // city's; completed missions (target "dead") are never listed. Built once.
+// Each item says what the mission pays (gold, silver, score), the level it
+// needs and the enemy ship; the missions of the next level follow, greyed,
+// with the level they open at. With nothing to take, the sheet says what to
+// do: which lane battles bring the next level, and a stronger ship to buy.
 class MissionAdapter : public engine::Component {
 public:
     std::string s_langfile, s_gomap;
@@ -27,6 +33,22 @@ public:
         return "XML_Store/XML_mission/" + xmlfolder + "/" + langfile;
     }
 
+    // Frames the item of mission id (and no other) in the list.
+    static void MarkChosen(int id);
+
+    // What the sheet says when no mission can be taken: the score to the next
+    // level, and a stronger ship the shipyard sells. `lockedLeft`: missions wait at higher levels.
+    std::string NothingToDo(bool lockedLeft) const;
+
 private:
+    struct Entry {
+        std::string id, name, city, target, folder, gold;
+        int number = 0, level = 0;
+    };
     void BuildList(bool cityOnly);
+    void AddItem(engine::GameObject* content, const Entry& e, bool locked);
+    // The mission's battle: silver and score it pays, and the enemy's ship type.
+    void Reward(const Entry& e, std::string& silver, std::string& score, std::string& enemy) const;
+    LocalizedTable loc_;
+    textformat::NumberStyle style_;
 };

@@ -39,6 +39,7 @@ void MissionClick::GetMissionDetail(int idx) {
         PersistentStore::SetString(keys::kMissionCity, s_city);
         PersistentStore::SetString(keys::kMissionTarget, s_target);
     }
+    MissionAdapter::MarkChosen(idx);
 
     engine::ElementScan texts(MissionAdapter::TextFile(s_xmlfolder, s_langfile));
     while (texts.Next()) {

@@ -1,8 +1,10 @@
 #include "world/OpenRegion.h"
 
+#include "core/LocalizedTable.h"
 #include "core/MapDragging.h"
 #include "core/MessageBox.h"
 #include "core/StoreKeys.h"
+#include "core/TextFormat.h"
 #include "engine/ui/Canvas.h"
 #include "world/ReadXMLRegion.h"
 
@@ -27,6 +29,28 @@ void OpenRegion::Start() {
     if (btnEgypt) btnEgypt->onClick.AddListener([this] { ClickEgypt(); });
     if (btnPhoenicia) btnPhoenicia->onClick.AddListener([this] { ClickPhoenicia(); });
     if (btnMesopotamia) btnMesopotamia->onClick.AddListener([this] { ClickMesopotamia(); });
+    ShowLocks();
+}
+
+void OpenRegion::ShowLocks() {
+    LocalizedTable loc;
+    loc.ReadLangfile();
+    if (loc.langfile().empty()) return;
+    // Only pictures with a badge are told; a picker without them reads nothing.
+    if (!transform()->Find("Panel/Image/Mesopotamia/p_lock") && !transform()->Find("Panel/Image/Phoenicia/p_lock")) return;
+    auto badge = [this](const char* region, const std::string& text) {
+        engine::Transform* plate = transform()->Find(std::string("Panel/Image/") + region + "/p_lock");
+        if (!plate) return;
+        plate->gameObject->SetActive(!text.empty());
+        engine::Transform* label = plate->Find("Text");
+        if (auto* t = label ? label->gameObject->GetComponent<engine::Text>() : nullptr) t->SetText(text);
+    };
+    badge("Phoenicia", loc.TextOr(TextTables::UI, "RegionSoon", ""));
+    std::optional<int32_t> level = engine::ElementScan::ParseInt(CheckLevelRegion("mesopotamia"));
+    badge("Mesopotamia", level && i_level < *level
+                             ? textformat::FillIn(loc.TextOr(TextTables::UI, "RegionLevel", "{level}"),
+                                                  {{"level", std::to_string(*level)}})
+                             : "");
 }
 
 void OpenRegion::ClickEgypt() {

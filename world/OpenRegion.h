@@ -30,6 +30,9 @@ public:
     void ClickMesopotamia();
 
 private:
+    // A region the player cannot open says so on its picture: the level it
+    // opens at, or that it comes later.
+    void ShowLocks();
     void Open(const std::string& region);
     void ShowMessage(const std::string& picture, const std::string& key);
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/ui/Button.h"
+
 #include "tests/city/PanelsFixture.h"
 #include "world/MainCameraMoving.h"
 #include "tests/support/HarnessFixture.h"
@@ -19,22 +23,25 @@ engine::Vector3 CameraAt(const GameHarness& h) { return h.Find("Main Camera")->t
 
 }  // namespace
 
-TEST(MissionPanelTest, ListsMissionsByLevelCityAndCompletion) {
+TEST(MissionPanelTest, ListsMissionsByLevelCityAndCompletionThenTheNextLevelsGreyed) {
     struct Case {
         const char* scene;
         int level;
         const char* gomap;
         const char* dead;
         std::vector<std::string> listed;
+        std::vector<std::string> greyed;  // listed after them, not to be taken yet
     } cases[] = {
-        {"1_StrategicMap", 0, "", "", {"ItemMission0"}},
-        {"1_StrategicMap", 2, "", "", {"ItemMission0", "ItemMission1", "ItemMission2", "ItemMission3", "ItemMission4"}},
-        {"1_StrategicMap", 2, "", "goMission1Target1", {"ItemMission0", "ItemMission2", "ItemMission3", "ItemMission4"}},
-        {"2_SceneCity", 2, "goHeliopolis", "", {"ItemMission0", "ItemMission1"}},
-        {"2_SceneCity", 2, "goHeliopolis", "goMission1Target1", {"ItemMission0"}},
-        {"2_SceneCity", 2, "goMemphis", "", {"ItemMission2", "ItemMission3"}},
-        {"2_SceneCity", 1, "goMemphis", "", {"ItemMission2"}},
-        {"2_SceneCity", 9, "goSais", "goMission5Target1", {"ItemMission4"}},
+        {"1_StrategicMap", 0, "", "", {"ItemMission0"}, {"ItemMission1", "ItemMission2"}},
+        {"1_StrategicMap", 2, "", "", {"ItemMission0", "ItemMission1", "ItemMission2", "ItemMission3", "ItemMission4"},
+         {"ItemMission5", "ItemMission6"}},
+        {"1_StrategicMap", 2, "", "goMission1Target1", {"ItemMission0", "ItemMission2", "ItemMission3", "ItemMission4"},
+         {"ItemMission5", "ItemMission6"}},
+        {"2_SceneCity", 2, "goHeliopolis", "", {"ItemMission0", "ItemMission1"}, {}},
+        {"2_SceneCity", 2, "goHeliopolis", "goMission1Target1", {"ItemMission0"}, {}},
+        {"2_SceneCity", 2, "goMemphis", "", {"ItemMission2", "ItemMission3"}, {}},
+        {"2_SceneCity", 1, "goMemphis", "", {"ItemMission2"}, {"ItemMission3"}},
+        {"2_SceneCity", 9, "goSais", "goMission5Target1", {"ItemMission4"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " level " + std::to_string(c.level) + " " + c.gomap + " dead " + c.dead);
@@ -46,8 +53,77 @@ TEST(MissionPanelTest, ListsMissionsByLevelCityAndCompletion) {
         if (*c.dead) PersistentStore::SetString(c.dead, "dead");
         h.LoadScene(c.scene);
         h.Step(2);
-        EXPECT_EQ(Items(h, kList), c.listed);
+        std::vector<std::string> all = c.listed;
+        all.insert(all.end(), c.greyed.begin(), c.greyed.end());
+        EXPECT_EQ(Items(h, kList), all);
+        for (const std::string& name : all) {
+            auto* btn = h.Find(std::string(kList) + "/" + name + "/btn")->GetComponent<engine::Button>();
+            bool greyed = std::find(c.greyed.begin(), c.greyed.end(), name) != c.greyed.end();
+            EXPECT_EQ(btn->interactable, !greyed) << name;
+        }
     }
+}
+
+// Right after the tutorial (level 0, its mission done) Heliopolis lists what the next mission pays, the level it
+// needs and its enemy, and the sheet says what to do meanwhile; a mission tapped is framed.
+TEST(MissionPanelTest, EachMissionShowsItsRewardLevelAndEnemyAndANewcomerIsToldWhatToDo) {
+    struct Case {
+        const char* language;
+        const char* langfile;
+        int silver, gold;
+        std::vector<std::string> item;  // title, enemy, level, gold, silver, score of mission 1
+        const char* sheet;
+    } cases[] = {
+        {"English", "english", 120, 0,
+         {"Enemy: Light boat", "Opens at level 1", "80", "200", "80"},
+         "No mission is open to you yet. Fight the galleys on a city's waters: 350 more score brings level 1 and "
+         "new missions.\n\nSave up for a stronger ship: the Heavy boat costs 900 silver and 1 gold."},
+        {"English", "english", 1000, 1,
+         {"Enemy: Light boat", "Opens at level 1", "80", "200", "80"},
+         "No mission is open to you yet. Fight the galleys on a city's waters: 350 more score brings level 1 and "
+         "new missions.\n\nToo strong for your Boat? The shipyard sells a Heavy boat for 900 silver and 1 gold."},
+        {"Russian", "russian", 120, 0,
+         {"Противник: Лёгкая лодка", "С уровня 1", "80", "200", "80"},
+         "Открытых заданий пока нет. Сражайтесь с галерами в водах городов: ещё 350 очков славы — и вы получите "
+         "уровень 1 и новые задания.\n\nКопите на корабль посильнее: «Тяжёлая лодка» стоит 900 сер. и 1 зол."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.silver));
+        GameHarness h;  // the game's own missions, battles and ships
+        testsupport::PlayedStore({.language = c.language, .langfile = c.langfile, .tutorialDone = true});
+        PersistentStore::SetInt("score", 150);
+        PersistentStore::SetInt("silver", c.silver);
+        PersistentStore::SetInt("gold", c.gold);
+        PersistentStore::SetString("goMission0Target1", "dead");
+        PersistentStore::SetString("cityxml", "heliopolis");
+        PersistentStore::SetString("gomap", "goHeliopolis");
+        h.LoadScene("2_SceneCity");
+        h.Step(2);
+        ASSERT_TRUE(h.Click(kOpenMission));
+        EXPECT_EQ(Items(h, kList), (std::vector<std::string>{"ItemMission1"}));
+        const std::string item = std::string(kList) + "/ItemMission1/";
+        const char* parts[] = {"t_enemy", "t_level", "p_reward/t_gold", "p_reward/t_silver", "p_reward/t_score"};
+        for (size_t i = 0; i < std::size(parts); ++i) EXPECT_EQ(h.Text(item + parts[i]), c.item[i]) << parts[i];
+        EXPECT_EQ(h.Text("t_text"), c.sheet);
+    }
+
+    GameHarness h;
+    testsupport::PlayedStore({.tutorialDone = true});
+    PersistentStore::SetInt("level", 2);
+    PersistentStore::SetString("cityxml", "memphis");
+    PersistentStore::SetString("gomap", "goMemphis");
+    h.LoadScene("2_SceneCity");
+    h.Step(2);
+    ASSERT_TRUE(h.Click(kOpenMission));
+    auto framed = [&h](int id) { return h.Find(std::string(kList) + "/ItemMission" + std::to_string(id) + "/img_select") != nullptr; };
+    EXPECT_FALSE(framed(2));
+    ASSERT_TRUE(h.Click(Item(3)));
+    EXPECT_TRUE(framed(3));
+    EXPECT_FALSE(framed(2));
+    EXPECT_EQ(h.Text(std::string(kList) + "/ItemMission3/t_level"), "Level 2");
+    ASSERT_TRUE(h.Click(Item(2)));
+    EXPECT_TRUE(framed(2));
+    EXPECT_FALSE(framed(3));
 }
 
 TEST(MissionPanelTest, TappingAMissionShowsItsOrdersAndFindCentresOnItsTargetOrCity) {
@@ -129,7 +205,8 @@ TEST(MissionPanelTest, FindInTheGamesOwnHeliopolisCentresOnTheSmuggler) {
     h.LoadScene("2_SceneCity");
     h.Step(3);
     ASSERT_TRUE(h.Click(kOpenMission));
-    EXPECT_EQ(Items(h, kList), (std::vector<std::string>{"ItemMission0"}));
+    // The smuggler's mission, then Heliopolis's next one, greyed until level 1.
+    EXPECT_EQ(Items(h, kList), (std::vector<std::string>{"ItemMission0", "ItemMission1"}));
     ASSERT_TRUE(h.Click(Item(0)));
     ASSERT_TRUE(h.Click(kFind));
     h.Step(1);

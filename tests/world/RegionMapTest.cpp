@@ -342,3 +342,29 @@ TEST(RegionMapTest, ClosingANoticeOverThePickerKeepsTheMapStill) {
     EXPECT_TRUE(testsupport::CanvasOn(h, "CanvasGlobalMap"));
     EXPECT_FALSE(engine::Camera::main()->GetComponent<MainCameraMoving>()->enabled);
 }
+
+// A region not yet open says on its picture what it waits for: the level, or that it comes later.
+TEST(RegionMapTest, LockedRegionsShowTheLevelTheyOpenAt) {
+    struct Case {
+        int level;
+        const char* langfile;
+        std::optional<std::string> mesopotamia, phoenicia;
+    } cases[] = {
+        {0, "english", "Level 5", "Coming soon"},
+        {4, "russian", "Уровень 5", "Скоро"},
+        {5, "english", std::nullopt, "Coming soon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        GameHarness h;  // the game's own picker and region list
+        testsupport::PlayedStore({.language = c.langfile == std::string("english") ? "English" : "Russian",
+                                  .langfile = c.langfile, .tutorialDone = true});
+        PersistentStore::SetInt("level", c.level);
+        PersistentStore::SetInt("score", c.level * 500);
+        h.LoadScene("1_StrategicMap");
+        h.Step(2);
+        EXPECT_EQ(h.Text("CanvasGlobalMap/Panel/Image/Mesopotamia/p_lock/Text"), c.mesopotamia);
+        EXPECT_EQ(h.Text("CanvasGlobalMap/Panel/Image/Phoenicia/p_lock/Text"), c.phoenicia);
+        EXPECT_EQ(h.Find("CanvasGlobalMap/Panel/Image/Egypt/p_lock"), nullptr);
+    }
+}
