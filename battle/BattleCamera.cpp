@@ -12,6 +12,8 @@ using engine::Vector3;
 
 namespace {
 constexpr float kDegrees = 57.29578f;
+// The length of ship the settings are made for; longer ones are seen from further back.
+constexpr float kShipLength = 14.0f;
 
 float Wrap180(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -43,11 +45,6 @@ engine::Camera* BattleCamera::ViewCamera() {
     return best;
 }
 
-void BattleCamera::Shake(float strength, float seconds) {
-    shakeStrength_ = std::max(strength, shakeTime_ > 0 ? shakeStrength_ * shakeTime_ / shakeLength_ : 0.0f);
-    shakeTime_ = shakeLength_ = std::max(seconds, 0.01f);
-}
-
 void BattleCamera::LateUpdate() {
     GameObject* player = GameObject::Find("goPlayer");
     if (!player) return;
@@ -72,9 +69,11 @@ void BattleCamera::LateUpdate() {
             wantedYaw = bearing + off;
         }
     }
-    // Close by, the two ships need a wider look.
-    const float back = distance + std::clamp(40.0f - gap, 0.0f, 40.0f) * 0.5f;
-    const float wantedY = p.y + height + std::clamp(40.0f - gap, 0.0f, 40.0f) * 0.15f;
+    // A larger ship needs the camera further back, as do two ships close together.
+    float scale = 1.0f;
+    if (auto* box = player->GetComponent<engine::BoxCollider>()) scale = std::max(1.0f, box->size.z / kShipLength);
+    const float back = distance * scale + std::clamp(40.0f - gap, 0.0f, 40.0f) * 0.5f;
+    const float wantedY = p.y + height * scale + std::clamp(40.0f - gap, 0.0f, 40.0f) * 0.15f;
     if (!placed_) {
         placed_ = true;
         yaw_ = cam->eulerAngles().y;
@@ -83,18 +82,12 @@ void BattleCamera::LateUpdate() {
     yaw_ = engine::Mathf::LerpAngle(yaw_, wantedYaw, std::min(1.0f, rotationDamping * dt));
     y_ = engine::Mathf::Lerp(y_, wantedY, std::min(1.0f, heightDamping * dt));
     const Vector3 behind = engine::Quat::Euler(0, yaw_, 0) * Vector3(0, 0, 1);
-    Vector3 pos = p - behind * back;
+    const Vector3 aside = engine::Quat::Euler(0, yaw_, 0) * Vector3(1, 0, 0);
+    // A little to one side, so the own sail does not hide an enemy dead ahead.
+    Vector3 pos = p - behind * back + aside * (back * 0.18f);
     pos.y = y_;
-    // Look a little ahead of the ship, towards what is framed.
-    const Vector3 look = p + behind * std::min(gap * 0.35f, 30.0f) + Vector3(0, 2, 0);
-    if (shakeTime_ > 0) {
-        shakeTime_ = std::max(0.0f, shakeTime_ - dt);
-        const float a = shakeStrength_ * (shakeTime_ / shakeLength_);
-        const float t = static_cast<float>(engine::Time::time);
-        // Fixed sums of sines: the same hit shakes the same way every run.
-        pos += Vector3(std::sin(t * 61.0f) + 0.5f * std::sin(t * 97.0f), std::sin(t * 73.0f) * 0.7f,
-                       std::sin(t * 53.0f) * 0.5f) * a;
-    }
+    // Look ahead of the ship, towards what is framed: the ship sits low in the picture.
+    const Vector3 look = p + behind * (12.0f + std::min(gap * 0.4f, 40.0f)) + Vector3(0, 2, 0);
     cam->SetPosition(pos);
     cam->LookAt(look);
 }

@@ -5,7 +5,6 @@
 // held within `frameTurn` degrees of the ship's heading side, so the ship sits
 // in the foreground and the enemy ahead of it; with none it looks along the
 // ship's heading. It stands back further when the two are close, so both fit.
-// A hit on the player shakes it briefly (Shake).
 // Scene settings: "distance", "height", "heightDamping", "rotationDamping",
 // "frameRange" (enemies further away are not framed), "frameTurn".
 #include "engine/Engine.h"
@@ -21,10 +20,6 @@ public:
 
     // The enemy kept in the picture this frame (nullptr when none is framed).
     engine::GameObject* framed() const { return framed_; }
-    float shakeLeft() const { return shakeTime_; }
-
-    // Shakes the camera for `seconds`, `strength` units at its start.
-    void Shake(float strength, float seconds);
     // The scene's battle camera, if it has one.
     static BattleCamera* Active();
     // The camera the player is looking through: the main camera, or the bow
@@ -36,7 +31,6 @@ public:
 
 private:
     engine::GameObject* framed_ = nullptr;
-    float shakeTime_ = 0, shakeLength_ = 0, shakeStrength_ = 0;
     bool placed_ = false;
     float yaw_ = 0, y_ = 0;
 };

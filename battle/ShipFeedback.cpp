@@ -5,6 +5,7 @@
 
 #include "audio/EffectSound.h"
 #include "battle/BattleCamera.h"
+#include "battle/CameraShake.h"
 #include "battle/HealthBar1.h"
 
 REGISTER_COMPONENT(ShipFeedback);
@@ -60,7 +61,7 @@ void ShipFeedback::Hit(int lost) {
     numbers_.push_back({transform()->position() + Vector3(0, 6.5f, 0), lost, 0});
     EffectSound::Play("HitWood");
     if (!IsPlayer()) return;
-    if (BattleCamera* cam = BattleCamera::Active()) cam->Shake(0.9f, 0.45f);
+    if (CameraShake* shake = CameraShake::Active()) shake->Shake(0.9f, 0.45f);
     if (!healthText_) {
         if (engine::GameObject* t = engine::GameObject::Find(kHealthText)) healthText_ = t->GetComponent<engine::Text>();
         if (healthText_) healthColor_ = healthText_->color;
@@ -73,7 +74,7 @@ void ShipFeedback::OnGUI() {
     engine::Camera* cam = BattleCamera::ViewCamera();
     if (!cam) return;
     const float h = static_cast<float>(engine::Screen::height);
-    const int size = std::max(14, static_cast<int>(h * 0.05f));
+    const int size = std::max(16, static_cast<int>(h * 0.065f));
     for (const Number& n : numbers_) {
         const float k = n.age / kNumberTime;
         const Vector3 s = cam->WorldToScreenPoint(n.at + Vector3(0, 4.0f * k, 0));

@@ -98,7 +98,7 @@ def weapon_mount(name, pos, yaw, model, side_arc=None, bow=False, cinema=False, 
         children.append({"name": "CinemaCamera", "position": [0, 2.6, 1.6], "rotation": [7, 0, 0],
                          "components": [{"type": "Camera", "enabled": False, "fieldOfView": 55, "farClipPlane": 2000,
                                          "depth": 1},
-                                        {"type": "AudioListener", "enabled": False}]})
+                                        {"type": "AudioListener", "enabled": False}, {"type": "BowView"}]})
     if side_arc:
         # The firing arc: a flat fan beside the ship, a trigger volume of the same extent.
         children.append({"name": "goFireDirect", "position": [0, 0, 90], "rotation": [90, 0, 0],
@@ -178,9 +178,9 @@ def main():
                     {"type": "ModelRenderer", "model": "BattleScene/Models/Projectiles/" + model}]},
                     # A pale streak behind the shot marks its arc.
                     {"name": "Trail", "components": [
-                        {"type": "ParticleBurst", "lifetime": 0.55, "speed": 0.4, "spread": 180, "gravity": -0.5,
-                         "startSize": 1.1, "endSize": 0.25, "startColor": [1, 0.93, 0.75, 0.85],
-                         "endColor": [0.85, 0.85, 0.85, 0], "maxParticles": 160, "additive": True},
+                        {"type": "ParticleBurst", "lifetime": 0.8, "speed": 0.4, "spread": 180, "gravity": -0.5,
+                         "startSize": 2.2, "endSize": 0.5, "startColor": [1, 0.86, 0.55, 0.9],
+                         "endColor": [0.9, 0.88, 0.85, 0], "maxParticles": 240, "additive": True},
                         {"type": "ShotTrail"}]}]}],
             # The flash and the report at the weapon when the shot leaves.
             "components": [{"type": "ShotLaunch"}]})
@@ -196,8 +196,8 @@ def main():
              "maxParticles": 30}]}]})
     write(os.path.join(OUT, "Prefab_effects", "MuzzleFlash1.prefab.json"), {
         "name": "MuzzleFlash1", "components": [
-            {"type": "ParticleBurst", "emitOnStart": 28, "lifetime": 0.35, "speed": 9, "spread": 28, "gravity": 0,
-             "startSize": 1.3, "endSize": 0.4, "startColor": [1, 0.9, 0.55, 1], "endColor": [1, 0.45, 0.1, 0],
+            {"type": "ParticleBurst", "emitOnStart": 40, "lifetime": 0.45, "speed": 10, "spread": 30, "gravity": 0,
+             "startSize": 2.4, "endSize": 0.6, "startColor": [1, 0.9, 0.55, 1], "endColor": [1, 0.45, 0.1, 0],
              "maxParticles": 32, "additive": True},
             {"type": "DestroyExplosion"}],
         "children": [{"name": "Smoke", "components": [

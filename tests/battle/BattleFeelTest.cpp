@@ -9,6 +9,7 @@
 
 #include "audio/EffectSound.h"
 #include "battle/BattleEnding.h"
+#include "battle/CameraShake.h"
 #include "battle/BattleCamera.h"
 #include "battle/EdgeMarkers.h"
 #include "battle/HealthBar1.h"
@@ -117,7 +118,7 @@ TEST(BattleFeelTest, AHitFlashesTheHullFloatsItsDamageAndSoundsAndOnThePlayerSha
     EXPECT_EQ(feedback->numbers()[0].value, 25);
     EXPECT_GT(hull->color.r, 1.0f);
     EXPECT_EQ(Heard("HitWood"), 1);
-    EXPECT_EQ(BattleCamera::Active()->shakeLeft(), 0.0f);  // an enemy's hit does not shake the view
+    EXPECT_EQ(CameraShake::Active()->left(), 0.0f);  // an enemy's hit does not shake the view
     h->StepSeconds(1.5f);
     EXPECT_TRUE(feedback->numbers().empty());
     EXPECT_EQ(hull->color, engine::Color::White());
@@ -128,10 +129,10 @@ TEST(BattleFeelTest, AHitFlashesTheHullFloatsItsDamageAndSoundsAndOnThePlayerSha
     const engine::Color own = healthText->color;
     player->health -= 10;
     h->Step(3);
-    EXPECT_GT(BattleCamera::Active()->shakeLeft(), 0.0f);
+    EXPECT_GT(CameraShake::Active()->left(), 0.0f);
     EXPECT_NE(healthText->color, own);
     h->StepSeconds(1.0f);
-    EXPECT_EQ(BattleCamera::Active()->shakeLeft(), 0.0f);
+    EXPECT_EQ(CameraShake::Active()->left(), 0.0f);
     EXPECT_EQ(healthText->color, own);
 
     // Out of health: the sinking sounds once.
@@ -287,4 +288,46 @@ TEST(BattleFeelTest, LaneShipsShowOnTheRadar) {
     int marks = 0;
     for (GameObject* g : engine::GameObject::FindGameObjectsWithTag("Enemy")) marks += g->transform->Find("minimap_enemy") != nullptr;
     EXPECT_EQ(marks, 2);
+}
+
+TEST(BattleFeelTest, TheBowViewLooksAheadOverTheSeaWhereverTheWeaponHasTurned) {
+    auto h = Arena();
+    fighttest::Anchor(*h, {0, 0, 0});
+    // The enemy abeam: the bow weapon swings towards it.
+    GameObject* enemy = h->Find("goDuel");
+    enemy->GetComponentByTypeName("PatrolMove")->enabled = false;
+    enemy->transform->SetPosition({60, 0, 0});
+    ASSERT_TRUE(h->Click(battletest::kBtnCinema));
+    h->StepSeconds(2.0f);
+    engine::Transform* weapon = h->Find("goPlayer/ShotButton1/goShoot1")->transform;
+    engine::Transform* view = h->Find("goPlayer/ShotButton1/goShoot1/CinemaCamera")->transform;
+    ASSERT_TRUE(view->gameObject->GetComponent<engine::Camera>()->enabled);
+    EXPECT_GT(weapon->forward().x, 0.5f);  // turned to starboard
+    // The view looks along the heading, a little down: sea ahead, not the ship's own sail.
+    const Vector3 f = view->forward();
+    EXPECT_GT(f.z, 0.95f);
+    EXPECT_LT(f.y, 0.0f);
+    EXPECT_GT(f.y, -0.25f);
+    // It stands ahead of the mast and above the deck.
+    EXPECT_GT(view->position().z, 3.5f);
+    EXPECT_GT(view->position().y, 3.0f);
+}
+
+TEST(BattleFeelTest, TheSwellIsDrawnWhereverTheShipsSail) {
+    auto h = Arena();
+    fighttest::Anchor(*h, {300, 0, -250});
+    Frames(*h, 90);
+    const auto* sea = PhillipsOcean::Ocean::Active();
+    ASSERT_NE(sea, nullptr);
+    // The tiles moved by whole tiles to stand around the ship, well clear of their calm border.
+    const engine::Vector4 area = sea->material()->GetVector("_SeaArea");
+    EXPECT_LT(area.x, 300 - 64.0f);
+    EXPECT_GT(area.z, 300 + 64.0f);
+    EXPECT_LT(area.y, -250 - 64.0f);
+    EXPECT_GT(area.w, -250 + 64.0f);
+    for (GameObject* tile : sea->oceanGrid())
+        EXPECT_NEAR(std::fmod(std::abs(tile->transform->position().x), 64.0f), 0.0f, 1e-3f) << tile->name;
+    // The field repeats tile by tile, so the height the ship rides is the one drawn there.
+    EXPECT_NEAR(sea->SurfaceHeight(300, -250), sea->SurfaceHeight(300 + 64, -250), 1e-3f);
+    EXPECT_NE(sea->SurfaceHeight(300, -250), sea->SurfaceHeight(310, -250));
 }

@@ -68,7 +68,7 @@ TEST_F(OceanComponentTest, TilesAreNamedPlacedUnderTheOceanAndShareOneMeshAndMat
         float length;
     };
     // The arena template with its defaults, and a fixture sea away from the origin with its own settings.
-    for (const Case& c : {Case{"arena template", true, "OceanView", 2, 2, 64, 64},
+    for (const Case& c : {Case{"arena template", true, "OceanView", 4, 4, 64, 64},
                           Case{"small sea", false, "SmallSea", 3, 1, 16, 32}}) {
         SCOPED_TRACE(c.label);
         Material::ClearCache();
@@ -151,10 +151,12 @@ TEST_F(OceanComponentTest, ArenaTemplateCarriesTheSeaColliderAndAFarSea) {
     h.Step(1);
     auto* second = arena->GetComponent<Ocean>();
     ASSERT_NE(second, nullptr);
-    ASSERT_EQ(second->oceanGrid().size(), 4u);
+    // Four by four tiles: the battles' sea reaches past the ships around the camera.
+    ASSERT_EQ(second->oceanGrid().size(), 16u);
+    EXPECT_TRUE(second->followView);
     const Vector3 p = h.Find("OceanArena(Clone)/Ocean grid 1")->transform->position();
-    EXPECT_NEAR(p.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(p.z, -64.0f, 1e-3f);
+    EXPECT_NEAR(p.x, -64.0f, 1e-3f);
+    EXPECT_NEAR(p.z, -128.0f, 1e-3f);
 }
 
 TEST_F(OceanComponentTest, SeaMovesWithRealTimeAndShowsTheSimulationAtTheTimeItWasQueued) {
