@@ -28,13 +28,17 @@ void RideSea::Start() {
     }
     length = std::max(length, 1.0f);
     beam = std::max(beam, 1.0f);
-    for (const char* name : {"Hull", "ShotButton1"})
-        if (engine::Transform* t = transform()->Find(name)) parts_.push_back({t, t->localPosition});
+    hull_ = transform()->Find("Hull");
+    if (hull_) hullHome_ = hull_->localPosition;
+    if (engine::Transform* shot = transform()->Find("ShotButton1"))
+        for (engine::Transform* mount : shot->children())
+            if (engine::Transform* model = mount->Find("Model"))
+                weapons_.push_back({model, model->localPosition, model->localRotation});
 }
 
 void RideSea::LateUpdate() {
     const PhillipsOcean::Ocean* sea = PhillipsOcean::Ocean::Active();
-    if (!sea || parts_.empty()) return;
+    if (!sea || !hull_) return;
     const float level = sea->seaLevel();
     engine::Transform* t = transform();
     const Vector3 p = t->position();
@@ -57,8 +61,15 @@ void RideSea::LateUpdate() {
     roll_ += (wantRoll - roll_) * k;
     // Bow up is a turn about -x; starboard up a turn about +z.
     const engine::Quaternion tilt = engine::Quat::Euler(-pitch_, 0, roll_);
-    for (Part& part : parts_) {
-        part.t->localRotation = tilt;
-        part.t->localPosition = tilt * part.home + Vector3(0, heave_, 0);
+    hull_->localRotation = tilt;
+    hull_->localPosition = tilt * hullHome_ + Vector3(0, heave_, 0);
+    // Each weapon model goes where its mount, as aimed this frame, would be on the riding hull.
+    const engine::Quaternion root = t->rotation(), unroot = glm::inverse(root);
+    for (Part& w : weapons_) {
+        engine::Transform* mount = w.t->parent();
+        const Vector3 rest = mount->TransformPoint(w.home);
+        const engine::Quaternion restTurn = mount->rotation() * w.homeRotation;
+        w.t->SetPosition(t->TransformPoint(tilt * t->InverseTransformPoint(rest) + Vector3(0, heave_, 0)));
+        w.t->SetRotation(root * tilt * unroot * restTurn);
     }
 }

@@ -74,6 +74,8 @@ TEST(BattleFeelTest, HullsRideTheSwellWhileTheShipItselfStaysLevel) {
     GameObject* player = h->Find("goPlayer");
     engine::Transform* hull = h->Find("goPlayer/Hull")->transform;
     engine::Transform* weapons = h->Find("goPlayer/ShotButton1")->transform;
+    engine::Transform* ballista = h->Find("goPlayer/ShotButton1/goShoot2/Model")->transform;
+    const Vector3 onDeck = hull->InverseTransformPoint(ballista->position());
     const float half = player->GetComponent<engine::BoxCollider>()->size.z * 0.5f;
 
     Vector3 before = hull->position(), turnBefore = hull->eulerAngles();
@@ -96,8 +98,12 @@ TEST(BattleFeelTest, HullsRideTheSwellWhileTheShipItselfStaysLevel) {
     }
     EXPECT_GT(spread, 1.0);  // the sea under the ship is not flat
     EXPECT_GT(agree, 0.0);
-    // The weapons ride with the hull; the root that physics and steering read stays level.
-    EXPECT_EQ(weapons->rotation(), hull->rotation());
+    // The weapon models ride on the hull; their mounts and fire points, and the root that
+    // physics and steering read, stay level, so the fight does not depend on the sea.
+    const Vector3 stillOnDeck = hull->InverseTransformPoint(ballista->position());
+    EXPECT_NEAR(engine::Vec3::Distance(stillOnDeck, onDeck), 0.0f, 1e-3f);
+    EXPECT_EQ(weapons->localRotation, engine::Quat::Identity());
+    EXPECT_EQ(weapons->localPosition, Vector3(0, 0, 0));
     EXPECT_FLOAT_EQ(player->transform->position().y, 0.0f);
     EXPECT_NEAR(player->transform->eulerAngles().x, 0.0f, 1e-3f);
     // The waterline stays on the hull: its middle is at the sea's height, within the easing's lag.
