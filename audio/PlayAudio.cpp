@@ -40,11 +40,20 @@ void PlayAudio::Start() {
     ApplyMute(*audio, s_audio_mute);
     audio->volume = PersistentStore::GetFloat(keys::kAudioVolume);
     audio->loop = true;
-    audio->Play();
 }
 
 void PlayAudio::Update() {
     if (audio) audio->volume = PersistentStore::GetFloat(keys::kAudioVolume);
+}
+
+void PlayAudio::LateUpdate() {
+    if (b_begun || !audio) return;
+    b_begun = true;
+    // A scene replaced at the end of this frame never sounds: its track would stop
+    // a moment after it began, and start again in the scene that follows.
+    engine::Runtime* rt = engine::Runtime::Current();
+    if (rt && !rt->pendingLoad().empty()) return;
+    audio->Play();
 }
 
 void PlayAudio::ApplyMute(engine::AudioSource& source, const std::string& audioMute) {

@@ -7,7 +7,9 @@
 // The scene's music: picks one looping track by the scene and, in cities and
 // battles, by the music id the map stored for the place chosen; follows
 // "audioVolume" every frame. The settings panel mutes and unmutes `audio`
-// directly while the scene runs.
+// directly while the scene runs. The track starts at the end of the scene's
+// first frame, and not at all when that frame asks for another load (the
+// first start's reload of the map): it starts once, in the scene that stays.
 class PlayAudio : public engine::Component {
 public:
     static constexpr const char* kCityTable = "XML_Store/XML_sound/sound_city";
@@ -23,14 +25,17 @@ public:
     engine::AudioSource* audio = nullptr;
 
     void Awake() override;
-    // Chooses the track, creates the source and starts it looping.
+    // Chooses the track and creates the source, looping.
     void Start() override;
     void Update() override;
+    // Starts the track, unless the scene is about to be replaced.
+    void LateUpdate() override;
 
     // "true" mutes, "" and "false" unmute, anything else leaves the source as it is.
     static void ApplyMute(engine::AudioSource& source, const std::string& audioMute);
 
 private:
+    bool b_begun = false;
     std::string GetSoundCityName(const std::string& id);
     std::string GetSoundBattleName(const std::string& id);
     std::string GetSoundBattleRandom(int number);

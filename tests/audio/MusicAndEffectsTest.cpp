@@ -225,3 +225,37 @@ TEST_F(MusicTest, TheGameScenesPlayTheirCommittedTracks) {
         EXPECT_TRUE(heard);
     }
 }
+
+// Looks, at the end of each frame's late updates, whether the scene's music source plays.
+struct MusicProbe : engine::Component {
+    int* framesPlaying = nullptr;
+    void LateUpdate() override {
+        engine::GameObject* go = engine::GameObject::Find("SystemManager");
+        auto* music = go ? go->GetComponent<PlayAudio>() : nullptr;
+        if (music && music->audio && music->audio->isPlaying()) ++*framesPlaying;
+    }
+};
+
+// On a first launch the map is loaded twice (once more when the language is chosen); its track begins once, in the
+// map that stays, and never in the one that is replaced at the end of its first frame.
+TEST_F(MusicTest, OnAFirstLaunchTheMapTrackBeginsOnce) {
+    GameHarness h;  // the game's own map, tutorial and a fresh store
+    h.LoadScene("1_StrategicMap");
+    int playingInReplaced = 0;
+    engine::CreateGameObject("Probe")->AddComponent<MusicProbe>()->framesPlaying = &playingInReplaced;
+    h.Step(1);
+    ASSERT_FALSE(PersistentStore::GetString("langfile").empty());  // the first start chose a language and reloaded
+    EXPECT_EQ(playingInReplaced, 0);
+    int begun = 0;
+    float last = -1.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        h.Step(1);
+        float time = -1.0f;
+        for (const auto& s : AudioSystem::Playing())
+            if (!s.oneShot && s.path == "sound/Map/EgyptNile") time = s.time;
+        // A track heard again from its start, or after a gap, has begun (again).
+        if (time >= 0.0f && (last < 0.0f || time <= last)) ++begun;
+        last = time;
+    }
+    EXPECT_EQ(begun, 1);
+}
