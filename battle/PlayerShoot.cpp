@@ -8,6 +8,8 @@ REGISTER_COMPONENT(PlayerShoot);
 
 using engine::PersistentStore;
 
+void PlayerShoot::Deserialize(const engine::Settings& s) { s.Read("rotSpeedOpenSea", rotSpeedOpenSea); }
+
 void PlayerShoot::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
 
 engine::GameObject* PlayerShoot::FindClosestEnemy(float min, float max) {
@@ -17,6 +19,7 @@ engine::GameObject* PlayerShoot::FindClosestEnemy(float min, float max) {
 void PlayerShoot::Start() {
     s_prefab_ship = PersistentStore::GetString(keys::kPlayerPrefab);
     CheckTypeShip();
+    if (currScene != "3_BattleScene") rotSpeed = rotSpeedOpenSea;
     if (currScene == "3_BattleScene") target = FindClosestEnemy(10, 160);
     else if (gameObject->CompareTag("Player")) target = FindClosestEnemy(25, 200);
     canvasUISceneBattle = engine::GameObject::Find("CanvasUISceneBattle");

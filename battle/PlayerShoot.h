@@ -21,7 +21,13 @@ public:
     engine::GameObject* canvasUISceneBattle = nullptr;
     std::string currScene;
 
+    // How fast the bow weapons follow the target in the open sea (arena, corsair),
+    // as a rate per second: slower than the lane's `rotSpeed`, so a player who
+    // keeps the bow on the enemy throws true and one who lets it drift across throws wide.
+    float rotSpeedOpenSea = 3.0f;
+
     PlayerShoot() { loadRate = 2.0f; }
+    void Deserialize(const engine::Settings& s) override;
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -19,7 +19,7 @@ constexpr float kAcrossSlope = 0.2f;  // and farther out, per unit along it: a t
 constexpr float kBlindFlight = 1.0f;  // seconds of flight when no ship lies ahead
 constexpr uint32_t kShotGroup = 1;    // the ignore group every shot's collider joins
 constexpr float kClearance = 9.0f;    // height above the water a shot keeps over a ship of its own side
-constexpr float kClimbKept = 0.3f;    // share of a thrown shot's own climb left to it over the corrected arc
+constexpr float kClimbKept = 0.1f;    // share of a thrown shot's own climb left to it over the corrected arc
 
 // A rotation whose up axis is `normal`.
 engine::Quaternion UpAlong(const Vector3& normal) {
@@ -72,6 +72,7 @@ void ProjectileHit::Lob() {
     // those of the thrower's side short of it are to be flown over.
     float ahead = s * kBlindFlight;
     float best = kAheadMax;
+    float closing = 0.0f;  // how fast the ship giving the range sails away along the line
     std::vector<float> over;
     for (const char* tag : {"Player", "Enemy"}) {
         const bool ownSide = !side.empty() && side == tag;
@@ -85,10 +86,13 @@ void ProjectileHit::Lob() {
                 if (across <= kAcross + along * kAcrossSlope) over.push_back(along);
             } else if (along < best && across <= std::max(kAcross, along * kAcrossSlope)) {
                 best = ahead = along;
+                auto* hull = ship->GetComponent<engine::Rigidbody>();
+                closing = hull && !hull->isKinematic ? glm::dot(hull->velocity(), dir) : 0.0f;
             }
         }
     }
-    const float t = ahead / s;
+    // Down where that ship will be along the line when the shot gets there.
+    const float t = ahead / std::max(s * 0.5f, s - closing);
     // Over a ship of its own side the shot plunges: a steeper arc (more pull) that
     // still comes down at the same range, clearing the hull on the way.
     arcGravity_ = gravity;

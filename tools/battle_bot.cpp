@@ -173,7 +173,8 @@ public:
         if (!nearest) return;
         const bool active = run_.mode == "active";
         if (active && !lane_) {
-            const float turn = Bearing(ship->transform, nearest->transform->position());
+            // Bow on the nearest enemy, but no ramming: close aboard the course is held.
+            const float turn = best > 45.0f ? Bearing(ship->transform, nearest->transform->position()) : 0.0f;
             Hold("Right", turn > 3.0f);
             Hold("Left", turn < -3.0f);
         }

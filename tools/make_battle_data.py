@@ -18,6 +18,11 @@ WEAPONS = [
     ("3", "SideBallista", "SideBallistaBolt", "SphereSideBallista", 16, 2.0, 60),
     ("4", "SideScorpio", "SideScorpioDart", "SphereSideScorpio", 10, 1.5, 30),
 ]
+# How much slower than its ship's record an arena enemy sails.
+ARENA_SLOWER = 0.5
+# The strongest tier of EGYPT_TIERS an arena mission sends.
+ARENA_TOP_TIER = 6
+
 EFFECTS = [("Explosion1", "explosion"), ("WaterSplash1", "water_splash"),
            # Sounds of no effect object: a shot leaving (by its template), wood struck, a sinking, a button.
            ("ScorpioDart", "scorpio"), ("SideScorpioDart", "scorpio"), ("BallistaBolt", "ballista"),
@@ -130,15 +135,22 @@ def main():
     arenas = re.findall(r'<battle name="(\w+)" xmlfile="(\w+)"', open(
         os.path.join(STORE, "XML_enemy", "ArenaScene", "arenalist.xml"), encoding="utf-8").read())
     for n, (name, xmlfile) in enumerate(arenas):
-        tier = min(len(EGYPT_TIERS) - 1, n // 2)
-        count = 1 if n == 0 else 1 + (n >= 3) + (n >= 10)
+        # One enemy for the first missions, two from the third, three from the fifth; the fleets
+        # stop growing at the sixth tier, which the shipyard's best ship can still beat.
+        tier = min(ARENA_TOP_TIER, n // 2)
+        count = 1 if n == 0 else 1 + (n >= 3) + (n >= 5)
         lines = [f"<!-- Mission battle against {name} and its escort. -->", "<battle>"]
         for i in range(count):
             prefab = "goPirateHeavyBoat1" if n == 0 else rng.choice(EGYPT_TIERS[tier])
             rec = ships[prefab]
             x, z = -60 + 60 * i + rng.randint(-10, 10), 80 + rng.randint(0, 60) // 2
-            lines.append(f'  <enemy id="{i + 1}" name="goEnemy{i + 1}" prefab="{prefab}" weap_id="{rec["weap_id"]}" '
-                         f'weap_board="{rec["weap_board"]}" posX="{x}" posY="0" posZ="{z}" speed="{rec["speed"]}" />')
+            if n == 0:
+                z = 170  # the first mission's pirate waits just outside the starting boat's range
+            weap = rec["weap_id"]
+            # Arena enemies sail a knot below their ship's best, so a player who steers at one closes with it.
+            speed = max(3.5, float(rec["speed"]) - ARENA_SLOWER)
+            lines.append(f'  <enemy id="{i + 1}" name="goEnemy{i + 1}" prefab="{prefab}" weap_id="{weap}" '
+                         f'weap_board="{rec["weap_board"]}" posX="{x}" posY="0" posZ="{z}" speed="{num(speed)}" />')
         lines += [f'  <money silver="{200 * (tier + 1) * count}" />', f'  <score score="{80 * (tier + 1) * count}" />']
         for w in range(3):
             lines.append(f'  <win{w + 1} name="{rng.choice(GOODS)}" quantity="{rng.randint(1, 3 + tier)}" />')

@@ -52,7 +52,8 @@ ROOT_COMPONENTS = [
     {"type": "ShipFeedback"},
 ]
 SHOT_COMPONENTS = [
-    {"type": "PlayerShoot", "enabled": False},
+    # The player's bow weapons follow a target slowly in the open sea: keep the bow on it to throw true.
+    {"type": "PlayerShoot", "enabled": False, "rotSpeedOpenSea": 0.8},
     {"type": "EnemyShoot", "enabled": False},
     # The weapon window of the button-steered prototypes; off in battle.
     {"type": "InventoryWeapon", "enabled": False},

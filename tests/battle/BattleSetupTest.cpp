@@ -180,7 +180,7 @@ TEST(BattleSetupTest, HealthTextFollowsTheStoredHealthWhileAboveZero) {
     PlayedStore();
     PersistentStore::SetString("battle_scene", "test_lane");
     Enter(*h, "3_BattleScene");
-    EXPECT_EQ(h->Text(kHealth).value_or(""), "60");
+    EXPECT_EQ(h->Text(kHealth).value_or(""), "80");
     PersistentStore::SetInt("player_ship_health", 35);
     h->Step();
     EXPECT_EQ(h->Text(kHealth).value_or(""), "35");

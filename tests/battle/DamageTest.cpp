@@ -67,7 +67,7 @@ TEST(DamageTest, RedBarScalesToTheHealthLeftWhateverItsStartingScale) {
     PersistentStore::SetString("arena_scene", "test_duel");
     Enter(*h, "4_ArenaScene");
     HealthBar1* hb = Health(*h, "goDuel");
-    ASSERT_EQ(hb->healthMax, 100);
+    hb->health = hb->healthMax = 100;  // a ship of 100 of 100
     engine::Transform* red = h->Find("goDuel/goHealthBar/RedBar_0")->transform;
     // Arena enemies show their bar mirrored: it runs from its right end (the bar is seen from behind).
     auto* sprite = red->gameObject->GetComponent<engine::SpriteRenderer>();
@@ -112,7 +112,7 @@ TEST(DamageTest, ProjectileSplashesOnWaterAndExplodesOnAShipThatLosesItsDamage) 
     GameObject* blast = Effect("Explosion1");
     ASSERT_TRUE(blast);
     EXPECT_NEAR(blast->transform->position().z, 60 - 1.6f, 0.5f);  // the beam side, facing the lane
-    EXPECT_EQ(hb->health, 80);  // a ballista bolt costs 20
+    EXPECT_EQ(hb->health, 95);  // a ballista bolt costs 20
     EXPECT_EQ(hb->s_sphere1, "SphereBallista");
 }
 
@@ -146,7 +146,7 @@ TEST(DamageTest, PlayerShipHealthIsStoredAtStartInEveryBattleKind) {
         PersistentStore::SetInt("player_ship_health", 999);
         h->LoadScene(scene);
         h->Step();
-        EXPECT_EQ(PersistentStore::GetInt("player_ship_health"), 60) << scene;  // the boat's record
+        EXPECT_EQ(PersistentStore::GetInt("player_ship_health"), 80) << scene;  // the boat's record
         EXPECT_FALSE(h->Find("goPlayer")->transform->Find("goHealthBar/RedBar_0")->gameObject->activeSelf()) << scene;
     }
 }

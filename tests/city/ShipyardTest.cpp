@@ -54,7 +54,7 @@ TEST(ShipyardTest, ListsTheShipsForSaleAndOpensOnTheFirstNotOwned) {
     EXPECT_TRUE(y.Framed(1));
     EXPECT_FALSE(y.Framed(0));
     EXPECT_EQ(y.Detail("c_type"), "Boat");
-    EXPECT_EQ(y.Detail("c_health"), "60");
+    EXPECT_EQ(y.Detail("c_health"), "80");
     EXPECT_EQ(y.Detail("c_head"), "Yours");
     EXPECT_EQ(y.State(0), "In your fleet");
     EXPECT_EQ(y.State(2), "You can afford it");
