@@ -102,3 +102,23 @@ void ManageGoodsAdapter::SetItemGoods(const std::string& name_goods, int quantit
 }
 
 std::string ManageGoodsAdapter::LocalizeText(const std::string& s) { return loc_.Lookup(TextTables::Goods, s); }
+
+void ManageGoodsAdapter::Update() {
+    engine::GameObject* more = engine::GameObject::Find("CanvasGoods/Panel/Panel/p_more");
+    if (!more) {
+        // Found by path only while shown: look under the panel for a hidden one.
+        engine::GameObject* sheet = engine::GameObject::Find("CanvasGoods/Panel/Panel");
+        engine::Transform* t = sheet ? sheet->transform->Find("p_more") : nullptr;
+        more = t ? t->gameObject : nullptr;
+    }
+    auto* scroll = GetComponent<engine::ScrollRect>();
+    if (!more || !scroll || !scroll->content || !scroll->viewport) return;
+    const float contentWidth = engine::RectTransform::LocalRectOf(scroll->content->gameObject).width;
+    const float viewWidth = engine::RectTransform::LocalRectOf(scroll->viewport->gameObject).width;
+    const bool beyond = contentWidth > viewWidth + 1.0f && scroll->horizontalNormalizedPosition() < 0.99f;
+    if (more->activeSelf() == beyond) return;
+    more->SetActive(beyond);
+    engine::Transform* label = more->transform->Find("Text");
+    if (auto* t = label ? label->gameObject->GetComponent<engine::Text>() : nullptr)
+        t->SetText(loc_.TextOr(TextTables::UI, "GoodsScroll", ""));
+}

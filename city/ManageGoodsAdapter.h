@@ -29,6 +29,8 @@ public:
     static constexpr const char* kEmptyHint = "CanvasGoods/Panel/Panel/t_empty";
 
     void Start() override;
+    // Shows "p_more" while goods lie beyond the list's right edge.
+    void Update() override;
 
     void RefreshGoods() override;
     void LoadGoods();

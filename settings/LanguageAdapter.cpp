@@ -62,6 +62,9 @@ void LanguageAdapter::LoadLanguage() {
             id->enabled = false;
         }
         if (engine::Text* caption = ChildText(GO, "btn/Text")) caption->SetText(s_text);
+        // The language in use is framed and ticked.
+        if (engine::Transform* mark = GO->transform->Find("img_select"))
+            mark->gameObject->SetActive(!s_langfile.empty() && reader.Attr("namefile") == s_langfile);
     }
     if (auto* scroll = gameObject->GetComponent<engine::ScrollRect>()) scroll->SetVerticalNormalizedPosition(1.0f);
 }

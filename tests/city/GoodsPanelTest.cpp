@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "tests/city/PanelsFixture.h"
 
@@ -82,4 +83,31 @@ TEST(GoodsPanelTest, GoodsMissingFromTheDataFilesKeepTheTemplateIconOrThePreviou
     EXPECT_EQ(Shown(h), (std::vector<Listed>{{"Salt", "1", "Canvas/Goods/ico/salt"},
                                              {"Spices", "3", "Canvas/Goods/ico/wine"},
                                              {"Glass", "5", "Canvas/Goods/ico/unknown"}}));
+}
+
+// More goods than the list shows at once: the list says that it goes on, until it is dragged to its end.
+TEST(GoodsPanelTest, AListLongerThanItsViewSaysThatItScrolls) {
+    for (int held : {2, 7}) {
+        SCOPED_TRACE(held);
+        GameHarness h;
+        testsupport::PlayedStore({.tutorialDone = true});
+        const char* keys[] = {"iron", "lead", "copper", "stone", "grain", "purple", "fish"};
+        for (int i = 0; i < held; ++i) PersistentStore::SetInt(keys[i], i + 1);
+        PersistentStore::SetString("cityxml", "heliopolis");
+        PersistentStore::SetString("gomap", "goHeliopolis");
+        h.LoadScene("2_SceneCity");
+        h.Step(2);
+        ASSERT_TRUE(h.Click(paneltest::kOpenGoods));
+        h.Step(2);
+        const char* more = "CanvasGoods/Panel/Panel/p_more";
+        if (held == 2) {
+            EXPECT_EQ(h.Find(more), nullptr);
+            continue;
+        }
+        ASSERT_NE(h.Find(more), nullptr);
+        EXPECT_EQ(h.Text(std::string(more) + "/Text"), "Drag the list for more");
+        h.Find("CanvasGoods/Panel/Panel/ScrollView")->GetComponent<engine::ScrollRect>()->SetHorizontalNormalizedPosition(1);
+        h.Step(1);
+        EXPECT_EQ(h.Find(more), nullptr);
+    }
 }

@@ -89,3 +89,18 @@ TEST(LanguagePickerTest, ChoosingStoresTheNameAndReloadsTheMap) {
     EXPECT_EQ(PersistentStore::GetString("language"), "English");
     EXPECT_EQ(log.Count("scene loaded"), 0);
 }
+
+// The picker marks the language in use, and only it, whichever it is.
+TEST(LanguagePickerTest, TheLanguageInUseIsMarked) {
+    for (const char* langfile : {"english", "russian"}) {
+        SCOPED_TRACE(langfile);
+        GameHarness h;  // the game's own list
+        testsupport::PlayedStore({.language = langfile == std::string("english") ? "English" : "Russian",
+                                  .langfile = langfile, .tutorialDone = true});
+        h.LoadScene("1_StrategicMap");
+        h.Step(2);
+        const bool english = langfile == std::string("english");
+        EXPECT_EQ(h.Find(std::string(kList) + "/ItemLang0/img_select") != nullptr, english);
+        EXPECT_EQ(h.Find(std::string(kList) + "/ItemLang1/img_select") != nullptr, !english);
+    }
+}

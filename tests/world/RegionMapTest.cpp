@@ -368,3 +368,39 @@ TEST(RegionMapTest, LockedRegionsShowTheLevelTheyOpenAt) {
         EXPECT_EQ(h.Find("CanvasGlobalMap/Panel/Image/Egypt/p_lock"), nullptr);
     }
 }
+
+// The city names on the map read at a glance: at 1280x720 their letters are at least 14 pixels high, in both
+// regions (Egypt's name ribbons are pictures, Mesopotamia's names are text).
+TEST(RegionMapTest, CityNamesAreAtLeastFourteenPixelsHighAt1280x720) {
+    for (const char* region : {"Egypt", "Mesopotamia"}) {
+        SCOPED_TRACE(region);
+        GameHarness h(testsupport::Options().Size(1280, 720));
+        testsupport::PlayedStore({.tutorialDone = true});
+        PersistentStore::SetString("region", region);
+        PersistentStore::SetInt("level", 9);
+        h.LoadScene("1_StrategicMap");
+        h.Step(2);
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        int measured = 0;
+        for (GameObject* city : GameObject::FindGameObjectsWithTag("City")) {
+            engine::Transform* label = city->transform->Find("Label");
+            ASSERT_NE(label, nullptr) << city->name;
+            // The letters' height in the label's own units: a name ribbon's capitals are 22 of its 72 pixels;
+            // a text's capitals are about 0.73 of its line.
+            float letters = 0;
+            if (auto* sprite = label->gameObject->GetComponent<engine::SpriteRenderer>(); sprite && sprite->sprite) {
+                letters = sprite->sprite->h / sprite->sprite->pixelsPerUnit * (22.0f / 72.0f);
+            } else if (auto* mesh = label->gameObject->GetComponent<engine::TextMesh>()) {
+                letters = mesh->characterSize * mesh->fontSize / 10.0f * 0.73f;
+            }
+            ASSERT_GT(letters, 0) << city->name;
+            const engine::Vector3 bottom = camera->WorldToScreenPoint(label->position());
+            const engine::Vector3 top = camera->WorldToScreenPoint(label->TransformPoint({0, letters / label->lossyScale().y, 0}));
+            const float pixels = std::abs(top.y - bottom.y) + std::abs(top.x - bottom.x);
+            EXPECT_GE(pixels, 14.0f) << city->name;
+            ++measured;
+        }
+        EXPECT_GE(measured, 4);
+    }
+}
