@@ -126,23 +126,23 @@ def next_level():
 
 
 def ads_window():
-    """The video offer over the result panel; a canvas of its own, hidden at start."""
-    return node("CanvasAds", [stretch(), {"type": "Canvas", "overrideSorting": True, "sortingOrder": 56},
-                              image(color=[0.05, 0.08, 0.12, 0.45])], [
+    """The video offer beside the result, over the scribe, so the result stays readable; a canvas of its own,
+    hidden at start. It takes no touches outside its sheet: OK still leaves."""
+    return node("CanvasAds", [stretch(), {"type": "Canvas", "overrideSorting": True, "sortingOrder": 56}], [
         node("Panel", [stretch()], [
-            node("Panel", [rt((0, 0), (560, 340)), image(S + "panel_frame")], [
-                node("i_title", [rt((0, 92), (460, 90))], [node("Text", [stretch(), text("", 28, color=TITLE_INK, style="Bold")])]),
-                plate_value("i_quantity", "Canvas/Money/ico_video", (0, 4), (250, 70), "0/2"),
-                node("btnAds", [rt((-30, -96), (240, 96)), image("Canvas/Money/btn_watch"), {"type": "Button"}]),
-                node("p_reward", [rt((150, -96), (110, 64))], [
-                    node("ico", [rt((-24, 0), (48, 48)), image(S + "ico_gold", raycast=False)]),
-                    node("Text", [rt((26, 0), (60, 56)), text("+2", 30, "MiddleLeft", style="Bold", wrap=False)])]),
-                node("btnNoAds", [rt((-14, -14), (64, 64), (1, 1)), image(S + "btn_close"), {"type": "Button"}])])])])
+            node("Panel", [rt((-222, -6), (300, 380)), image(S + "panel_frame")], [
+                node("i_title", [rt((0, 104), (240, 110))], [node("Text", [stretch(), text("", 22, color=TITLE_INK, style="Bold") | {"bestFit": True, "minSize": 14}])]),
+                plate_value("i_quantity", "Canvas/Money/ico_video", (0, 16), (210, 64), "0/2"),
+                node("btnAds", [rt((0, -66), (200, 80)), image("Canvas/Money/btn_watch"), {"type": "Button"}]),
+                node("p_reward", [rt((0, -136), (110, 52))], [
+                    node("ico", [rt((-24, 0), (44, 44)), image(S + "ico_gold", raycast=False)]),
+                    node("Text", [rt((26, 0), (60, 50)), text("+2", 28, "MiddleLeft", style="Bold", wrap=False)])]),
+                node("btnNoAds", [rt((-8, -8), (60, 60), (1, 1)), image(S + "btn_close"), {"type": "Button"}])])])])
 
 
 def mission_result():
     return node("CanvasMissionResult", [{"type": "Canvas", "sortingOrder": 50}, {"type": "SendMissionResult"},
-                                        {"type": "CloseMissionResult"}], [
+                                        {"type": "CloseMissionResult"}, {"type": "MissionResultOffer"}], [
         node("Panel", [stretch(), image(color=[0.05, 0.08, 0.12, 0.55])], [
             node("Panel", [rt(size=(760, 440)), image("Canvas/MissionResult/ico/SCRIBE_1")], [
                 node("PanelMsg", [{"type": "RectTransform", "anchorMin": [0.43, 0.2], "anchorMax": [0.96, 0.88],

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "city/MissionResultOffer.h"
+
 #include "city/SendMissionResult.h"
 #include "engine/Engine.h"
 #include "engine/ads/Advertisement.h"
@@ -96,7 +98,12 @@ TEST(MissionResultTest, TheVideoOfferCountsInTheSharedAllowance) {
         PersistentStore::SetInt("adtimes", c.adtimes);
         if (c.adtimes == 2) PersistentStore::SetString("adTime", kNoon.AddHours(3).ToString());
         Won(h);
+        // The result comes first, alone; the offer follows once it has been read.
+        EXPECT_TRUE(CanvasOn(h, "CanvasMissionResult"));
+        EXPECT_FALSE(CanvasOn(h, kAds));
+        h.Step(static_cast<int>(MissionResultOffer::kReadSeconds * 60) + 2);
         EXPECT_EQ(CanvasOn(h, kAds), c.offered);
+        EXPECT_TRUE(CanvasOn(h, "CanvasMissionResult"));
         if (c.offered) { EXPECT_EQ(h.Text(kAdsCounter), c.counter); }
     }
 }
@@ -107,6 +114,7 @@ TEST(MissionResultTest, WatchingTheLastVideoStartsTheFourHourWait) {
     PersistentStore::SetInt("adtimes", 1);
     PersistentStore::SetInt("gold", 7);
     Won(h);
+    h.Step(static_cast<int>(MissionResultOffer::kReadSeconds * 60) + 2);
     ASSERT_TRUE(CanvasOn(h, kAds));
     int before = PersistentStore::GetInt("gold");  // a random video may have played already
     ASSERT_TRUE(h.Click(kAdsWatch));
