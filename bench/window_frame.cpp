@@ -8,10 +8,14 @@
 // frame (events, the whole frame with its drawing, glFinish so the drawing
 // itself is timed, and the buffer swap). Printed per scene: wall and process
 // CPU per frame (the median of several blocks of frames), and fragments
-// shaded per pixel of the window: fragment shader invocations
-// (ARB_pipeline_statistics_query) where the driver counts them, and samples
-// that passed the depth test (an occlusion query) in any case, over frames of
-// their own so the queries do not weigh on the timing.
+// per pixel of the window over frames of their own (so the queries do not
+// weigh on the timing): fragments_per_pixel counts those that passed the depth
+// and stencil tests (an occlusion query, GL_SAMPLES_PASSED), which with the
+// test ahead of the shader are the ones shaded; rasterized_per_pixel is the
+// driver's count of fragment shader invocations (pipeline statistics) where it
+// has one: llvmpipe counts every covered fragment there, before its early
+// depth test, so that figure shows what the depth test had to turn away. WINDOW_FRAME_SHOTS=DIR
+// also saves each scene's last frame there as a picture.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -132,6 +136,13 @@ Result Measure(const Scene& s, const std::string& contentRoot, bool pipelineStat
                 engine::Window::Present();
             }
             glDeleteQueries(2, q);
+            // For looking at what was measured: one picture per scene.
+            if (const char* shots = getenv("WINDOW_FRAME_SHOTS"); shots && *shots) {
+                engine::Window::PumpEvents();
+                rt.StepFrame(1.0f / 60.0f);
+                engine::Window::SaveFrame(std::string(shots) + "/" + s.label + ".png");
+                engine::Window::Present();
+            }
             const double pixels = static_cast<double>(kWidth) * kHeight * kQueryFrames;
             r.samplesPerPixel = samples / pixels;
             if (pipelineStatistics) r.invocationsPerPixel = invocations / pixels;
@@ -181,7 +192,7 @@ int main() {
     std::printf("renderer: %s (%s), LP_NUM_THREADS=%s; fragments: %s\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 reinterpret_cast<const char*>(glGetString(GL_VERSION)), getenv("LP_NUM_THREADS"),
-                statistics ? "fragment shader invocations (pipeline statistics) and samples passed (occlusion query)"
+                statistics ? "samples passed (occlusion query) and fragment shader invocations (pipeline statistics)"
                            : "samples passed (occlusion query) only");
     std::printf("reference: a 60 Hz frame (%.1f ms); work per iteration: one %dx%d windowed frame drawn to the end "
                 "(glFinish) and swapped; median of %d blocks of %d frames after %d frames of settling\n",
@@ -195,8 +206,8 @@ int main() {
             continue;
         }
         std::printf("scene=%s wall_ms=%.2f (min block %.2f) cpu_ms=%.2f fragments_per_pixel=%.2f "
-                    "samples_passed_per_pixel=%.2f frame_share=%.0f%%\n",
-                    s.label.c_str(), r.wallMs, r.wallMinMs, r.cpuMs, r.invocationsPerPixel, r.samplesPerPixel,
+                    "rasterized_per_pixel=%.2f frame_share=%.0f%%\n",
+                    s.label.c_str(), r.wallMs, r.wallMinMs, r.cpuMs, r.samplesPerPixel, r.invocationsPerPixel,
                     100.0 * r.wallMs / kFrameBudgetMs);
         std::fflush(stdout);
     }

@@ -6,8 +6,10 @@
 // simulated normals; where the mesh is too fine for a pixel, or on a flat far
 // sea, a few long waves along "_WindDirection" take their place.
 // "_SeaArea" is the world rectangle of the tiles (min x, min z, max x, max z):
-// with "_EdgeFade" the waves calm over that many units towards its border, and
-// with "_SeaCut" a far sea leaves out the area, reaching that far under the tiles.
+// with "_EdgeFade" the waves calm over that many units towards its border. A
+// far sea under the tiles is left out where they cover it by the stencil
+// (its material's "stencilSkip" against the tiles' "stencilMark"), before it
+// is shaded: the program itself never discards, so the depth test runs first.
 #include "engine/render/Shader.h"
 #include "ocean/Ocean.h"
 
@@ -65,8 +67,6 @@ uniform float _FoamAmount;
 uniform float _SunPower;
 uniform float _SunStrength;
 uniform float _FogDistance;
-uniform vec4 _SeaArea;
-uniform float _SeaCut;
 uniform vec3 u_CameraPosition;
 uniform vec3 u_LightDirection;
 uniform vec3 u_LightColor;
@@ -134,9 +134,6 @@ vec3 Sky(vec3 r) {
 }
 
 void main() {
-    if (_SeaCut > 0.0 && _SeaArea.z > _SeaArea.x && all(greaterThan(v_World.xz, _SeaArea.xy + _SeaCut)) &&
-        all(lessThan(v_World.xz, _SeaArea.zw - _SeaCut)))
-        discard;
 
     vec3 toEye = u_CameraPosition - v_World;
     float dist = length(toEye);

@@ -108,7 +108,8 @@ void main() {
     vec4 a = u_InverseViewProjection * vec4(p, -1.0, 1.0);
     vec4 b = u_InverseViewProjection * vec4(p, 1.0, 1.0);
     v_Direction = b.xyz / b.w - a.xyz / a.w;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn last, it fills only what nothing else covers.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -127,7 +128,7 @@ void main() {
 }
 )";
 
-// One face of a box around the camera; depth is not used.
+// One face of a box around the camera.
 const char* kSkyBoxVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_Position;
 layout(location = 2) in vec2 a_UV;
@@ -136,7 +137,7 @@ out vec2 v_UV;
 void main() {
     v_UV = a_UV;
     vec4 p = u_SkyViewProjection * vec4(a_Position, 1.0);
-    gl_Position = vec4(p.xy, p.w * 0.99999, p.w);
+    gl_Position = p.xyww;  // on the far plane: drawn last, it fills only what nothing else covers
 }
 )";
 

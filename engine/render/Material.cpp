@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Context.h"
@@ -47,6 +49,13 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
     s.Read("transparent", m->transparent);
     s.Read("doubleSided", m->doubleSided);
     s.Read("renderQueue", m->renderQueue);
+    for (auto [key, bits] : {std::pair<const char*, int*>{"stencilMark", &m->stencilMark}, {"stencilSkip", &m->stencilSkip}}) {
+        s.Read(key, *bits);
+        if (*bits < 0 || *bits > 255) {
+            Log::Error("material \"" + source + "\": \"" + key + "\" wants stencil bits from 0 to 255");
+            *bits = 0;
+        }
+    }
     auto each = [&](const char* section, auto&& fn) {
         if (!j.contains(section)) return;
         if (!j[section].is_object()) {

@@ -1,7 +1,8 @@
 #pragma once
 // A shader name and its named properties: floats, vectors, colours and
 // textures. Loaded from "<path>.mat.json":
-//   {"shader": "Lit", "transparent": false, "doubleSided": false,
+//   {"shader": "Lit", "transparent": false, "doubleSided": false, "renderQueue": 0,
+//    "stencilMark": 0, "stencilSkip": 0,
 //    "floats": {"_Glossiness": 0.3}, "colors": {"_Color": [1, 0.5, 0.2, 1]},
 //    "vectors": {"_WaveSpeed": [0.1, -0.1, 0.1, 0.1]}, "textures": {"_MainTex": "Gallery/crate"}}
 // Colours are [r, g, b(, a)] in 0..1 or "#rrggbb(aa)"; textures are picture paths.
@@ -25,6 +26,13 @@ public:
     bool transparent = false;
     bool doubleSided = false;
     int renderQueue = 0;  // opaque: lower first; transparent materials follow sorting order
+    // Stencil bits (1..128) of the opaque pass, cleared with each camera's
+    // depth: where a material with stencilMark draws it sets those bits; a
+    // material with stencilSkip draws only where its bits are still clear.
+    // Water under other water uses them to leave out what the upper water
+    // covers before any fragment of it is shaded.
+    int stencilMark = 0;
+    int stencilSkip = 0;
 
     void SetFloat(const std::string& property, float value) { floats_[property] = value; }
     void SetVector(const std::string& property, const Vector4& value) { vectors_[property] = value; }

@@ -643,9 +643,13 @@ struct RenderService::Gl {
         ++stats.models;
     }
 
+    // Drawn after the opaque pass, at the far plane with the depth test: only
+    // pixels nothing opaque covered are shaded.
     void DrawSky(const Frame& f, const Material& m, Stats& stats) {
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        glDisable(GL_STENCIL_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
         if (m.shader == "Skybox/6 Sided") {
@@ -720,9 +724,9 @@ struct RenderService::Gl {
             case CameraClearFlags::Skybox:
             case CameraClearFlags::SolidColor:
                 glClearColor(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
                 break;
-            case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT); break;
             case CameraClearFlags::Nothing: break;
         }
         Frame f = base;
@@ -732,10 +736,8 @@ struct RenderService::Gl {
         f.inverseViewProjection = glm::inverse(f.viewProjection);
         f.cameraPosition = cam->transform()->position();
 
-        if (cam->clearFlags == CameraClearFlags::Skybox && !cam->skyMaterial.empty())
-            if (auto sky = Material::Load(cam->skyMaterial)) DrawSky(f, *sky, stats);
-
-        // Opaque meshes, grouped by queue and shader.
+        // Opaque meshes by queue, then nearest first, so the depth test leaves
+        // out what is hidden before it is shaded.
         std::vector<MeshRenderer*> opaque;
         items.clear();
         size_t seq = 0;
@@ -758,19 +760,51 @@ struct RenderService::Gl {
             else
                 opaque.push_back(r);
         }
-        std::stable_sort(opaque.begin(), opaque.end(), [&](MeshRenderer* a, MeshRenderer* b) {
-            const Material* ma = a->sharedMaterial ? a->sharedMaterial.get() : defaultMaterial.get();
-            const Material* mb = b->sharedMaterial ? b->sharedMaterial.get() : defaultMaterial.get();
-            if (ma->renderQueue != mb->renderQueue) return ma->renderQueue < mb->renderQueue;
-            return ma->shader < mb->shader;
+        struct Opaque {
+            MeshRenderer* renderer;
+            const Material* material;
+            float distance;
+        };
+        std::vector<Opaque> sorted;
+        sorted.reserve(opaque.size());
+        for (MeshRenderer* r : opaque)
+            sorted.push_back({r, r->sharedMaterial ? r->sharedMaterial.get() : defaultMaterial.get(),
+                              distance(r->bounds().center)});
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Opaque& a, const Opaque& b) {
+            if (a.material->renderQueue != b.material->renderQueue)
+                return a.material->renderQueue < b.material->renderQueue;
+            if (a.distance != b.distance) return a.distance < b.distance;
+            return a.material->shader < b.material->shader;
         });
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        for (MeshRenderer* r : opaque) DrawMesh(f, r, stats);
+        for (const Opaque& o : sorted) {
+            const int mark = o.material->stencilMark, skip = o.material->stencilSkip;
+            if (mark || skip) {
+                glEnable(GL_STENCIL_TEST);
+                glStencilMask(static_cast<GLuint>(mark));
+                glStencilFunc(skip ? GL_EQUAL : GL_ALWAYS, mark & ~skip, static_cast<GLuint>(skip));
+                glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            }
+            DrawMesh(f, o.renderer, stats);
+            if (mark || skip) {
+                glDisable(GL_STENCIL_TEST);
+                glStencilMask(0xFF);
+            }
+        }
+        std::vector<std::pair<float, ModelRenderer*>> nearFirst;
         for (ModelRenderer* r : models)
-            if (cam->DrawsLayer(r->gameObject->layer)) DrawModel(f, r, stats);
+            if (cam->DrawsLayer(r->gameObject->layer)) nearFirst.emplace_back(distance(r->transform()->position()), r);
+        std::stable_sort(nearFirst.begin(), nearFirst.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [d, r] : nearFirst) DrawModel(f, r, stats);
+
+        if (cam->clearFlags == CameraClearFlags::Skybox && !cam->skyMaterial.empty())
+            if (auto sky = Material::Load(cam->skyMaterial)) DrawSky(f, *sky, stats);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
 
         for (SpriteRenderer* s : sprites)
             if (s->sprite && cam->DrawsLayer(s->gameObject->layer))
@@ -883,10 +917,20 @@ struct RenderService::Gl {
         std::vector<std::pair<GLint, GLsizei>> ranges;
         for (const auto& b : ui.batches) {
             GLint first = static_cast<GLint>(stream.size());
-            for (const auto& v : b.vertices)
-                stream.push_back({v.position.x, v.position.y, 0.0f, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b,
-                                  v.color.a});
-            ranges.emplace_back(first, static_cast<GLsizei>(b.vertices.size()));
+            const size_t n = b.vertices.size() - b.vertices.size() % 3;
+            for (size_t i = 0; i < n; i += 3) {
+                // A triangle whose vertices are all fully transparent changes no
+                // pixel (the picture's alpha is multiplied by theirs): a clear
+                // panel that only catches touches costs a screen of fragments.
+                const UIVertex* t = &b.vertices[i];
+                if (t[0].color.a <= 0.0f && t[1].color.a <= 0.0f && t[2].color.a <= 0.0f) continue;
+                for (int k = 0; k < 3; ++k) {
+                    const UIVertex& v = t[k];
+                    stream.push_back({v.position.x, v.position.y, 0.0f, v.uv.x, v.uv.y, v.color.r, v.color.g,
+                                      v.color.b, v.color.a});
+                }
+            }
+            ranges.emplace_back(first, static_cast<GLsizei>(stream.size() - first));
         }
         UploadStream();
         glViewport(0, 0, W, H);

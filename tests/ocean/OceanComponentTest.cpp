@@ -142,6 +142,13 @@ TEST_F(OceanComponentTest, ArenaTemplateCarriesTheSeaColliderAndAFarSea) {
     auto* farRenderer = far->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(farRenderer->sharedMaterial, nullptr);
     EXPECT_EQ(farRenderer->sharedMaterial->shader, Ocean::kShaderName);
+    // Drawn after the tiles and only where they did not mark the stencil, so
+    // none of it under them is shaded.
+    auto* ocean = h.Find("Sea")->GetComponent<Ocean>();
+    ASSERT_NE(ocean, nullptr);
+    ASSERT_NE(ocean->material(), nullptr);
+    EXPECT_NE(farRenderer->sharedMaterial->stencilSkip & ocean->material()->stencilMark, 0);
+    EXPECT_GT(farRenderer->sharedMaterial->renderQueue, ocean->material()->renderQueue);
 
     // Built through the engine as the battle set-up does: at the origin, rotated with the set-up object.
     GameObject* arena =
