@@ -19,7 +19,7 @@ WEAPONS = [
     ("4", "SideScorpio", "SideScorpioDart", "SphereSideScorpio", 10, 1.5, 30),
 ]
 # How much slower than its ship's record an arena enemy sails.
-ARENA_SLOWER = 0.5
+ARENA_SLOWER = 1.0
 # The strongest tier of EGYPT_TIERS an arena mission sends.
 ARENA_TOP_TIER = 6
 
@@ -145,7 +145,7 @@ def main():
             rec = ships[prefab]
             x, z = -60 + 60 * i + rng.randint(-10, 10), 80 + rng.randint(0, 60) // 2
             if n == 0:
-                z = 170  # the first mission's pirate waits just outside the starting boat's range
+                z = 180  # the first mission's pirate waits just outside the starting boat's range
             weap = rec["weap_id"]
             # Arena enemies sail a knot below their ship's best, so a player who steers at one closes with it.
             speed = max(3.5, float(rec["speed"]) - ARENA_SLOWER)
