@@ -36,6 +36,10 @@ void ShipFeedback::Update() {
     if (!sunk_ && health_->health <= 0) {
         sunk_ = true;
         EffectSound::Play("ShipSinking");
+        // The top bar shows only a health above 0; a sinking ship has none left.
+        if (IsPlayer())
+            if (engine::GameObject* t = engine::GameObject::Find(kHealthText))
+                if (auto* text = t->GetComponent<engine::Text>()) text->SetText("0");
     }
 
     const float dt = engine::Time::deltaTime;
@@ -58,7 +62,13 @@ void ShipFeedback::Update() {
 
 void ShipFeedback::Hit(int lost) {
     flash_ = kFlashTime;
-    numbers_.push_back({transform()->position() + Vector3(0, 6.5f, 0), lost, 0});
+    // Blows that land together read as one number, not a pile of them.
+    if (!numbers_.empty() && numbers_.back().age < kMergeTime) {
+        numbers_.back().value += lost;
+        numbers_.back().age = 0;
+    } else {
+        numbers_.push_back({transform()->position() + Vector3(0, 6.5f, 0), lost, 0});
+    }
     EffectSound::Play("HitWood");
     if (!IsPlayer()) return;
     if (CameraShake* shake = CameraShake::Active()) shake->Shake(0.9f, 0.45f);

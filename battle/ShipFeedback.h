@@ -16,6 +16,7 @@ class ShipFeedback : public engine::Component {
 public:
     static constexpr float kFlashTime = 0.3f;
     static constexpr float kNumberTime = 1.3f;
+    static constexpr float kMergeTime = 0.3f;  // a blow within this of the last adds to its number
     static constexpr const char* kHealthText =
         "CanvasUISceneBattle/Panel/ScrollViewUp/ContentCenter/p_health_ship/t_health_ship";
 

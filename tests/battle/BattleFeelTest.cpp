@@ -125,6 +125,11 @@ TEST(BattleFeelTest, AHitFlashesTheHullFloatsItsDamageAndSoundsAndOnThePlayerSha
     EXPECT_GT(hull->color.r, 1.0f);
     EXPECT_EQ(Heard("HitWood"), 1);
     EXPECT_EQ(CameraShake::Active()->left(), 0.0f);  // an enemy's hit does not shake the view
+    // A second blow right after adds to the same number.
+    enemy->health -= 5;
+    h->Step();
+    ASSERT_EQ(feedback->numbers().size(), 1u);
+    EXPECT_EQ(feedback->numbers()[0].value, 30);
     h->StepSeconds(1.5f);
     EXPECT_TRUE(feedback->numbers().empty());
     EXPECT_EQ(hull->color, engine::Color::White());
@@ -147,6 +152,11 @@ TEST(BattleFeelTest, AHitFlashesTheHullFloatsItsDamageAndSoundsAndOnThePlayerSha
     EXPECT_EQ(Heard("ShipSinking"), 1);
     h->Step(5);
     EXPECT_EQ(Heard("ShipSinking"), 1);
+    // The player's sinking leaves 0 in the top bar, not the health before the last blow.
+    player->health = -15;
+    PersistentStore::SetInt("player_ship_health", -15);  // as the killing blow stores it
+    h->Step(2);
+    EXPECT_EQ(h->Text(ShipFeedback::kHealthText), "0");
 }
 
 TEST(BattleFeelTest, AShotFlashesAndSoundsAsItLeavesAndTrailsWhileItFlies) {
