@@ -115,7 +115,8 @@ void ShipyardAdapter::OpenOnFirstNotOwned() {
         auto* click = btn ? btn->gameObject->GetComponent<ShipyardClick>() : nullptr;
         PersistentStore::SetInt(keys::kShipId, opening);
         if (click) click->ShowDetail(opening);
-        ScrollTo(i);
+        // The card before it stays in view too, so the way along the line reads at a glance.
+        ScrollTo(i > 0 ? i - 1 : 0);
     }
     RefreshCards();
 }
