@@ -188,3 +188,23 @@ TEST(ShipyardTest, AShipIdWithoutARecordBuysNothing) {
     EXPECT_EQ(PersistentStore::GetString("prefab2"), "");
     EXPECT_FALSE(CanvasOn(y.h, kMsgBox));
 }
+
+// Taps on Buy while its question is up fall on the question's backdrop: two stray taps buy nothing, and one
+// answer buys one ship.
+TEST(ShipyardTest, StrayTapsUnderTheQuestionBuyNothingMore) {
+    Yard y;
+    PersistentStore::SetInt("silver", 5000);
+    PersistentStore::SetInt("gold", 5);
+    y.Open();
+    y.h.Step(1);
+    ASSERT_TRUE(y.h.TapObject(std::string(kDetail) + "/btnBuy"));
+    ASSERT_TRUE(CanvasOn(y.h, kYardConfirm));
+    ASSERT_TRUE(y.h.TapObject(std::string(kDetail) + "/btnBuy"));
+    ASSERT_TRUE(y.h.TapObject(std::string(kDetail) + "/btnBuy"));
+    EXPECT_EQ(PersistentStore::GetString("prefab2"), "");
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 5000);
+    ASSERT_TRUE(y.h.TapObject(Yes(kYardConfirm)));
+    EXPECT_EQ(PersistentStore::GetString("prefab2"), "goEgyptLightBoat1");
+    EXPECT_EQ(PersistentStore::GetString("prefab3"), "");
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 4500);
+}
