@@ -14,7 +14,7 @@ namespace {
 // The arrows run along a frame inside the screen that keeps clear of the
 // battle screen's controls: the top bar, the button columns at the sides and
 // the steering row at the bottom (shares of the screen height).
-constexpr float kTop = 0.19f, kSide = 0.23f, kBottom = 0.24f;
+constexpr float kTop = 0.19f, kSide = 0.30f, kBottom = 0.24f;
 }  // namespace
 
 bool EdgeMarkers::Place(const Vector3& screen, float w, float h, Vector2& tip, Vector2& dir) {

@@ -250,8 +250,8 @@ TEST(BattleFeelTest, EdgeMarkersSitOnAFrameClearOfTheControlsAndPointAtTheEnemy)
         EXPECT_NEAR(dir.x, c.dir.x, 0.05f);
         EXPECT_NEAR(dir.y, c.dir.y, 0.05f);
         // Inside the screen, clear of the side columns, the top bar and the steering row.
-        EXPECT_GE(tip.x, h * 0.22f);
-        EXPECT_LE(tip.x, w - h * 0.22f);
+        EXPECT_GE(tip.x, h * 0.29f);
+        EXPECT_LE(tip.x, w - h * 0.29f);
         EXPECT_GE(tip.y, h * 0.18f);
         EXPECT_LE(tip.y, h * 0.77f);
     }
@@ -324,9 +324,14 @@ TEST(BattleFeelTest, TheBowViewLooksAheadOverTheSeaWhereverTheWeaponHasTurned) {
     EXPECT_GT(f.z, 0.95f);
     EXPECT_LT(f.y, 0.0f);
     EXPECT_GT(f.y, -0.25f);
-    // It stands ahead of the mast and above the deck.
-    EXPECT_GT(view->position().z, 3.5f);
-    EXPECT_GT(view->position().y, 3.0f);
+    // It stands just past the stem, on the middle line, above the deck.
+    const float half = h->Find("goPlayer")->GetComponent<engine::BoxCollider>()->size.z * 0.5f;
+    EXPECT_GT(view->position().z, half);
+    EXPECT_LT(view->position().z, half + 1.5f);
+    EXPECT_NEAR(view->position().x, 0.0f, 0.5f);
+    // Over the deck of the riding hull, whatever the swell does to it.
+    const Vector3 stem = h->Find("goPlayer/Hull")->transform->TransformPoint({0, 0, half});
+    EXPECT_GT(view->position().y - stem.y, 2.5f);
 }
 
 TEST(BattleFeelTest, TheSwellIsDrawnWhereverTheShipsSail) {
