@@ -13,14 +13,15 @@ using engine::Vector3;
 namespace {
 // The arrows run along a frame inside the screen that keeps clear of the
 // battle screen's controls: the top bar, the button columns at the sides and
-// the steering row at the bottom (shares of the screen height).
-constexpr float kTop = 0.19f, kSide = 0.30f, kBottom = 0.24f;
+// the steering row at the bottom. Shares of the screen height; the columns
+// grow with the width too, so the side inset is the larger of two shares.
+constexpr float kTop = 0.19f, kSideOfHeight = 0.2f, kSideOfWidth = 0.13f, kBottom = 0.24f;
 }  // namespace
 
 bool EdgeMarkers::Place(const Vector3& screen, float w, float h, Vector2& tip, Vector2& dir) {
     // GUI coordinates: y down.
     Vector2 s(screen.x, h - screen.y);
-    const float x0 = std::min(h * kSide, w * 0.3f), x1 = w - x0, y0 = h * kTop, y1 = h * (1 - kBottom);
+    const float x0 = std::min(std::max(h * kSideOfHeight, w * kSideOfWidth), w * 0.3f), x1 = w - x0, y0 = h * kTop, y1 = h * (1 - kBottom);
     const Vector2 c((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
     const bool ahead = screen.z > 0;
     if (ahead && s.x >= 0 && s.x <= w && s.y >= 0 && s.y <= h) return false;

@@ -250,8 +250,8 @@ TEST(BattleFeelTest, EdgeMarkersSitOnAFrameClearOfTheControlsAndPointAtTheEnemy)
         EXPECT_NEAR(dir.x, c.dir.x, 0.05f);
         EXPECT_NEAR(dir.y, c.dir.y, 0.05f);
         // Inside the screen, clear of the side columns, the top bar and the steering row.
-        EXPECT_GE(tip.x, h * 0.29f);
-        EXPECT_LE(tip.x, w - h * 0.29f);
+        EXPECT_GE(tip.x, std::max(h * 0.2f, w * 0.13f) - 1);
+        EXPECT_LE(tip.x, w - std::max(h * 0.2f, w * 0.13f) + 1);
         EXPECT_GE(tip.y, h * 0.18f);
         EXPECT_LE(tip.y, h * 0.77f);
     }
