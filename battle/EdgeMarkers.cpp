@@ -26,8 +26,12 @@ bool EdgeMarkers::Place(const Vector3& screen, float w, float h, Vector2& tip, V
     const bool ahead = screen.z > 0;
     if (ahead && s.x >= 0 && s.x <= w && s.y >= 0 && s.y <= h) return false;
     Vector2 d = s - c;
-    // Behind the camera the projection is mirrored through the middle.
-    if (!ahead) d = -d;
+    // Behind the camera the projection is mirrored through the middle; such an
+    // enemy is shown low on the frame, pointing down and to the side to turn to.
+    if (!ahead) {
+        d = -d;
+        d.y = std::max(std::abs(d.y), std::abs(d.x) * 0.5f + 1.0f);
+    }
     if (std::abs(d.x) < 1e-3f && std::abs(d.y) < 1e-3f) d = Vector2(0, 1);
     const float len = std::sqrt(d.x * d.x + d.y * d.y);
     dir = d / len;

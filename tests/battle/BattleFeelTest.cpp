@@ -241,7 +241,8 @@ TEST(BattleFeelTest, EdgeMarkersSitOnAFrameClearOfTheControlsAndPointAtTheEnemy)
         {{-300, 360, 50}, true, {-1, 0}},  // off to the left
         {{2000, 360, 50}, true, {1, 0}},   // off to the right
         {{640, -500, 50}, true, {0, 1}},   // below
-        {{-300, 360, -50}, true, {1, 0}},  // behind the camera, to the left of it: mirrored
+        {{-300, 360, -50}, true, {0.89f, 0.45f}},  // behind the camera, mirrored: low, pointing down and aside
+        {{640, 360, -50}, true, {0, 1}},             // right behind: straight down
     };
     for (const Case& c : cases) {
         Vector2 tip, dir;
