@@ -82,6 +82,7 @@ std::optional<Clock::time_point> FirstFrame(const std::string& scene, bool& audi
         lap("frame");
         glFinish();
         lap("finish");
+        if (getenv("STARTUP_LAPS")) std::fprintf(stderr, "decoded pixels %ld\n", engine::Texture::DecodedPixels());
         engine::Window::Present();
         presented = Clock::now();
     }

@@ -213,6 +213,9 @@ GLuint TextureName(const Texture* t) {
     GLint wrap = t->wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    // The GPU has its copy (and the driver its own): a picture from a file
+    // need not keep a third in memory.
+    t->ReleasePixels();
     return t->glHandle;
 }
 

@@ -59,6 +59,7 @@ Texture& Texture::operator=(const Texture& o) {
     wrapMode = o.wrapMode;
     pixels = o.pixels;
     name = o.name;
+    file_.clear();
     ++version;  // same object, new pixels: upload again
     return *this;
 }
@@ -73,6 +74,7 @@ int Texture::BytesPerPixel() const {
 }
 
 void Texture::SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    file_.clear();
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     EnsurePixels();
     if (pixels.empty()) return;
@@ -550,6 +552,14 @@ void QueueZeroFill(const std::shared_ptr<ZeroFilled>& buffer) {
 }
 }  // namespace
 
+void Texture::ReleasePixels() const {
+    if (file_.empty() || pending_ || version != 1 || pixels.empty()) return;
+    std::vector<uint8_t>().swap(pixels);
+    pending_ = std::make_shared<PendingDecode>();
+    pending_->file = file_;
+    pending_->path = name;
+}
+
 void Texture::EnsurePixels() const {
     if (!pending_) return;
     std::shared_ptr<PendingDecode> p = std::move(pending_);
@@ -630,6 +640,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
         t->pending_ = std::make_shared<PendingDecode>();
         t->pending_->file = file->string();
         t->pending_->path = path;
+        t->file_ = file->string();
         // With a GL context the picture will be drawn soon: decode it meanwhile.
         if (gpu::CurrentContext() != 0)
             Ahead().Decode(

@@ -56,6 +56,10 @@ public:
     // rows must be taken from `pixels` as usual: the decoding had finished,
     // took the slow path, or failed.
     bool StreamPixels(const std::function<void(int firstRow, int rows, const uint8_t* bytes)>& upload) const;
+    // For the renderer, once the pixels are on the GPU: a picture read from
+    // its file and never changed lets go of its pixels (decoded again from
+    // the file when they are needed, by EnsurePixels as before). Others keep them.
+    void ReleasePixels() const;
     void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     void Apply() { ++version; }
 
@@ -71,6 +75,8 @@ public:
 private:
     struct PendingDecode;
     mutable std::shared_ptr<PendingDecode> pending_;
+    // The file a deferred picture decodes from; cleared when its pixels change.
+    std::string file_;
 };
 
 // A rectangle of a texture shown as a sprite or UI image.

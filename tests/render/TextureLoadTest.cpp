@@ -157,6 +157,34 @@ TEST_F(TextureLoadTest, PixelsComeWhenFirstNeededAndEqualWhatSdlImageReads) {
     EXPECT_EQ(copy.pixels, fresh->pixels);
 }
 
+TEST_F(TextureLoadTest, APictureOnTheGpuLetsGoOfItsPixelsAndGetsThemBackFromItsFile) {
+    WritePng(File("kept"), 12, 7, PNG_FORMAT_RGBA);
+    StripColourChunks(File("kept"));
+    int w = 0, hh = 0;
+    const std::vector<uint8_t> expected = ReadWithSdl(File("kept"), w, hh);
+    GameHarness h(Options());
+    h.LoadScene("Empty");
+    auto t = Texture::Load("Pictures/kept");
+    ASSERT_NE(t, nullptr);
+    t->EnsurePixels();
+    t->ReleasePixels();
+    EXPECT_TRUE(t->pixels.empty());
+    EXPECT_TRUE(t->pixelsPending());
+    t->EnsurePixels();
+    EXPECT_EQ(t->pixels, expected);
+    // Changed pixels are the only copy: they stay, and so do a copy's and a made picture's.
+    t->SetPixel(0, 0, 1, 2, 3, 4);
+    t->Apply();
+    t->ReleasePixels();
+    EXPECT_FALSE(t->pixels.empty());
+    Texture copy(*Texture::Load("Pictures/kept"));
+    copy.ReleasePixels();
+    EXPECT_FALSE(copy.pixels.empty());
+    Texture made(4, 4);
+    made.ReleasePixels();
+    EXPECT_EQ(made.pixels.size(), 4u * 4 * 4);
+}
+
 TEST_F(TextureLoadTest, StreamedRowsAreTheFinalPixelsOrNoneAreClaimed) {
     // 300 rows: the rows come in several pieces. "damaged" has a bad
     // checksum, which only libpng's path takes.
