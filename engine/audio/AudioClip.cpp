@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <algorithm>
+#include <optional>
 #include <map>
 #include <set>
 #include <vector>
@@ -24,17 +25,17 @@ std::map<std::string, std::shared_ptr<AudioClip>>& Cache() { return Context::Get
 uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-std::vector<unsigned char> ReadAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using Bytes = std::vector<unsigned char>;
+
+Bytes AsBytes(const std::optional<std::string>& s) { return s ? Bytes(s->begin(), s->end()) : Bytes(); }
 
 struct Header {
     float length = 0;
     int frequency = 0, channels = 0;
 };
 
-bool ParseWav(const std::vector<unsigned char>& b, Header& h, std::string& why) {
+// `b` is the head of the file (kHeadBytes at most); fileSize its whole size.
+bool ParseWav(const Bytes& b, uint64_t fileSize, Header& h, std::string& why) {
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
         why = "not a RIFF/WAVE file";
         return false;
@@ -59,14 +60,16 @@ bool ParseWav(const std::vector<unsigned char>& b, Header& h, std::string& why) 
             factSamples = U32(c + 8);
             haveFact = true;
         } else if (std::memcmp(c, "data", 4) == 0) {
-            dataSize = static_cast<uint32_t>(std::min<size_t>(size, avail));  // a streamed file may claim more
+            // A streamed file may claim more than it holds.
+            dataSize = static_cast<uint32_t>(std::min<uint64_t>(size, fileSize - body));
             haveData = true;
         }
         pos = body + size + (size & 1);
         if (size > b.size()) break;
     }
     if (!haveFmt || !haveData || h.frequency <= 0 || h.channels <= 0) {
-        why = "WAVE file without a usable format or data chunk";
+        why = "WAVE file without a usable format or data chunk in its first " + std::to_string(AudioClip::kHeadBytes >> 10) +
+              " KiB";
         return false;
     }
     const bool plain = format == 1 || format == 3 || format == 0xFFFE;
@@ -76,7 +79,9 @@ bool ParseWav(const std::vector<unsigned char>& b, Header& h, std::string& why) 
     return true;
 }
 
-bool ParseOgg(const std::vector<unsigned char>& b, Header& h, std::string& why) {
+// `head` is the file's first kHeadBytes, `tail` its last kTailBytes (the same
+// bytes for a small file).
+bool ParseOgg(const Bytes& b, const Bytes& tail, Header& h, std::string& why) {
     // First page: the Vorbis identification packet gives channels and rate;
     // the last page's granule position is the total sample count.
     if (b.size() < 28 || std::memcmp(b.data(), "OggS", 4) != 0) {
@@ -95,12 +100,40 @@ bool ParseOgg(const std::vector<unsigned char>& b, Header& h, std::string& why) 
         why = "Vorbis stream without channels or rate";
         return false;
     }
-    for (size_t p = b.size() - 27; p > 0; --p) {
-        const unsigned char* c = b.data() + p;
-        if (std::memcmp(c, "OggS", 4) != 0 || U32(c + 14) != serial) continue;
-        uint64_t granule = U32(c + 6) | (uint64_t(U32(c + 10)) << 32);
-        if (granule != ~uint64_t(0)) h.length = float(double(granule) / h.frequency);
-        break;
+    // The decoder reads the three header packets before anything else and
+    // searches as far as it must for them: they must lie, page after page,
+    // within the head.
+    int packets = 0;
+    for (size_t p = 0; packets < 3;) {
+        if (p + 27 > b.size() || std::memcmp(b.data() + p, "OggS", 4) != 0 || U32(b.data() + p + 14) != serial ||
+            p + 27 + b[p + 26] > b.size()) {
+            why = "Vorbis headers do not open within its first " + std::to_string(AudioClip::kHeadBytes >> 10) + " KiB";
+            return false;
+        }
+        const size_t segments = b[p + 26];
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) {
+            const unsigned lace = b[p + 27 + i];
+            body += lace;
+            if (lace < 255) ++packets;
+        }
+        p += 27 + segments + body;
+    }
+    bool ended = false;
+    for (size_t p = tail.size() >= 27 ? tail.size() - 27 : 0; p + 27 <= tail.size(); --p) {
+        const unsigned char* c = tail.data() + p;
+        if (std::memcmp(c, "OggS", 4) == 0 && U32(c + 14) == serial) {
+            uint64_t granule = U32(c + 6) | (uint64_t(U32(c + 10)) << 32);
+            if (granule != ~uint64_t(0)) h.length = float(double(granule) / h.frequency);
+            ended = true;
+            break;
+        }
+        if (p == 0) break;
+    }
+    if (!ended) {
+        // The decoder would search the whole file backwards for its end.
+        why = "no end page of its stream in its last " + std::to_string(AudioClip::kTailBytes >> 10) + " KiB";
+        return false;
     }
     return true;
 }
@@ -114,13 +147,22 @@ std::set<AudioClip*>& Live() { return Context::Get().Kept<LiveClips>().clips; }
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, const std::string& path, std::string* why) {
-    std::vector<unsigned char> bytes = ReadAll(file);
+    // Only the head (and for Ogg the tail) is read: a clip's file may be long,
+    // and one whose header does not open within the budget is refused.
+    uint64_t size = 0;
+    std::string readWhy;
+    Bytes bytes = AsBytes(Resources::ReadPart(file, 0, kHeadBytes, &size, &readWhy));
     Header h;
     std::string reason;
-    bool ok = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0 ? ParseOgg(bytes, h, reason)
-                                                                            : ParseWav(bytes, h, reason);
+    bool ok = false;
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+        Bytes tail = size <= bytes.size() ? bytes : AsBytes(Resources::ReadPart(file, size - std::min<uint64_t>(size, kTailBytes), kTailBytes, nullptr));
+        ok = ParseOgg(bytes, tail, h, reason);
+    } else {
+        ok = ParseWav(bytes, size, h, reason);
+    }
     if (!ok) {
-        if (why) *why = bytes.empty() ? "empty or unreadable file" : reason;
+        if (why) *why = bytes.empty() ? (readWhy.empty() ? "empty file" : readWhy) : reason;
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
@@ -131,6 +173,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& file, const st
     clip->length_ = h.length;
     clip->frequency_ = h.frequency;
     clip->channels_ = h.channels;
+    clip->fileSize_ = size;
     Live().insert(clip.get());
     return clip;
 }
@@ -162,8 +205,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
 
 void AudioClip::ClearCache() { Cache().clear(); }
 
+bool AudioClip::streams() const { return length_ > kStreamSeconds || fileSize_ > kStreamBytes; }
+
 Mix_Chunk* AudioClip::chunk() {
     if (chunk_ || chunkFailed_) return chunk_;
+    if (streams()) {  // never decoded whole
+        chunkFailed_ = true;
+        return nullptr;
+    }
     chunk_ = Mix_LoadWAV(file_.c_str());
     if (!chunk_) {
         chunkFailed_ = true;
@@ -172,10 +221,23 @@ Mix_Chunk* AudioClip::chunk() {
     return chunk_;
 }
 
+Mix_Music* AudioClip::music() {
+    if (music_ || musicFailed_) return music_;
+    music_ = Mix_LoadMUS(file_.c_str());
+    if (!music_) {
+        musicFailed_ = true;
+        Log::Warning("sound \"" + path_ + "\" cannot be played: " + Mix_GetError());
+    }
+    return music_;
+}
+
 void AudioClip::ReleaseChunk() {
     if (chunk_) Mix_FreeChunk(chunk_);
     chunk_ = nullptr;
     chunkFailed_ = false;
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicFailed_ = false;
 }
 
 // Used by the audio system when the device closes.
@@ -184,9 +246,11 @@ void ReleaseAllAudioChunks() {
 }
 
 // Used by the audio system after a scene change.
-void ReleaseAudioChunksExcept(const std::set<Mix_Chunk*>& keep) {
-    for (AudioClip* c : Live())
-        if (c->loadedChunk() && !keep.count(c->loadedChunk())) c->ReleaseChunk();
+void ReleaseAudioChunksExcept(const std::set<Mix_Chunk*>& keep, const Mix_Music* playing) {
+    for (AudioClip* c : Live()) {
+        if (c->loadedMusic() && c->loadedMusic() == playing) continue;
+        if ((c->loadedChunk() && !keep.count(c->loadedChunk())) || c->loadedMusic()) c->ReleaseChunk();
+    }
 }
 
 }  // namespace engine

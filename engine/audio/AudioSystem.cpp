@@ -15,7 +15,7 @@
 namespace engine {
 
 void ReleaseAllAudioChunks();  // AudioClip.cpp
-void ReleaseAudioChunksExcept(const std::set<Mix_Chunk*>& keep);  // AudioClip.cpp
+void ReleaseAudioChunksExcept(const std::set<Mix_Chunk*>& keep, const Mix_Music* playing);  // AudioClip.cpp
 
 namespace {
 
@@ -30,6 +30,15 @@ void PauseChannel(int channel) {
         Mix_Pause(channel);
     }
 }
+
+// The mixer's one music stream stands in the voices' channel numbers as one
+// channel past the others.
+constexpr int kMusic = AudioSystem::kChannels;
+bool ChannelPlaying(int c) { return c == kMusic ? Mix_PlayingMusic() != 0 : Mix_Playing(c) != 0; }
+bool Paused(int c) { return c == kMusic ? Mix_PausedMusic() != 0 : Mix_Paused(c) != 0; }
+void Pause(int c) { c == kMusic ? Mix_PauseMusic() : PauseChannel(c); }
+void Resume(int c) { c == kMusic ? Mix_ResumeMusic() : Mix_Resume(c); }
+void SetVolume(int c, int volume) { c == kMusic ? void(Mix_VolumeMusic(volume)) : void(Mix_Volume(c, volume)); }
 }  // namespace
 
 AudioSystem::AudioSystem(Runtime& runtime) {
@@ -57,6 +66,7 @@ AudioSystem::~AudioSystem() {
     }
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         ReleaseAllAudioChunks();
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -66,7 +76,13 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::Halt(int channel) {
     if (channel < 0) return;
     AudioSystem* system = Runtime::CurrentService<AudioSystem>();
-    if (system && system->deviceOpen_) Mix_HaltChannel(channel);
+    if (!system || !system->deviceOpen_) return;
+    if (channel == kMusic) {
+        Mix_HaltMusic();
+        system->music_ = nullptr;
+    } else {
+        Mix_HaltChannel(channel);
+    }
 }
 
 void AudioSystem::AfterUpdate() {
@@ -84,7 +100,7 @@ void AudioSystem::ReleaseIdleChunks() {
     for (int c = 0; c < kChannels; ++c)
         if (Mix_Playing(c))
             if (Mix_Chunk* chunk = Mix_GetChunk(c)) playing.insert(chunk);
-    ReleaseAudioChunksExcept(playing);
+    ReleaseAudioChunksExcept(playing, Mix_PlayingMusic() ? music_ : nullptr);
 }
 
 void AudioSystem::Advance(float dt) {
@@ -136,7 +152,7 @@ void AudioSystem::SyncDevice() {
     // new channel is handed out, so no two voices think they own one.
     for (AudioSource* s : sources) {
         auto forget = [](AudioSource::Voice& v) {
-            if (v.channel >= 0 && !Mix_Playing(v.channel)) v.channel = -1;
+            if (v.channel >= 0 && !ChannelPlaying(v.channel)) v.channel = -1;
         };
         forget(s->main_);
         for (auto& v : s->oneShots_) forget(v);
@@ -148,11 +164,28 @@ void AudioSystem::SyncDevice() {
             if (v.channel < 0) {
                 // A one-shot or an unlooped clip that ended early on the device stays quiet.
                 const bool start = v.time == 0.0f || (isMain && s->loop);
-                if (!start) return;
-                Mix_Chunk* chunk = v.clip ? v.clip->chunk() : nullptr;
-                if (!chunk) return;
-                v.channel = Mix_PlayChannel(-1, chunk, isMain && s->loop ? -1 : 0);
-                v.channelPaused = false;
+                if (!start || !v.clip) return;
+                if (v.clip->streams()) {
+                    // Music and long clips play from their file on the mixer's
+                    // one stream: never decoded whole, nothing to wait for.
+                    if (Mix_PlayingMusic()) {
+                        if (!reportedStreamBusy_)
+                            Log::Warning("sound \"" + v.clip->path() + "\" waits: another long sound has the stream");
+                        reportedStreamBusy_ = true;
+                        return;
+                    }
+                    Mix_Music* music = v.clip->music();
+                    if (!music) return;
+                    if (Mix_PlayMusic(music, isMain && s->loop ? -1 : 1) != 0) return;
+                    music_ = music;
+                    v.channel = kMusic;
+                    v.channelPaused = false;
+                } else {
+                    Mix_Chunk* chunk = v.clip->chunk();
+                    if (!chunk) return;
+                    v.channel = Mix_PlayChannel(-1, chunk, isMain && s->loop ? -1 : 0);
+                    v.channelPaused = false;
+                }
                 if (v.channel < 0) {
                     if (!reportedNoChannel_) Log::Warning(std::string("no free sound channel: ") + Mix_GetError());
                     reportedNoChannel_ = true;
@@ -160,13 +193,13 @@ void AudioSystem::SyncDevice() {
                 }
             }
             const float vol = s->EffectiveVolume(isMain ? 1.0f : v.scale);
-            Mix_Volume(v.channel, static_cast<int>(std::lround(std::clamp(vol, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+            SetVolume(v.channel, static_cast<int>(std::lround(std::clamp(vol, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
             const bool hold = AudioListener::pause || (isMain && s->paused_);
             if (hold != v.channelPaused) {
-                if (hold) PauseChannel(v.channel);
-                else Mix_Resume(v.channel);
+                if (hold) Pause(v.channel);
+                else Resume(v.channel);
                 // What the mixer really did: a hold that did not take is tried again next frame.
-                v.channelPaused = hold && Mix_Paused(v.channel);
+                v.channelPaused = hold && Paused(v.channel);
             }
         };
         sync(s->main_, true);

@@ -1,11 +1,14 @@
 #pragma once
-// Mixes the audio sources of the running scene with SDL2_mixer. Every source
+// Mixes the audio sources of the running scene with SDL2_mixer. Every short
 // clip and one-shot gets a mixer channel of its own, so several loops can play
-// at once. Without a window (headless runs, tests) or when no sound device
+// at once; music and other long clips stream on the mixer's one music stream
+// (one at a time; a second waits for it, said once). Without a window (headless runs, tests) or when no sound device
 // opens, the same state is kept on a silent device: clocks advance in real
 // time and one-shots are counted, so what would be heard can be checked.
 #include <string>
 #include <vector>
+
+typedef struct _Mix_Music Mix_Music;
 
 #include "engine/scene/Runtime.h"
 
@@ -55,6 +58,8 @@ private:
     bool deviceOpen_ = false;
     bool sceneChanged_ = false;
     bool reportedNoChannel_ = false;
+    bool reportedStreamBusy_ = false;
+    Mix_Music* music_ = nullptr;  // on the mixer's stream now
     static inline int oneShots_ = 0;
 };
 

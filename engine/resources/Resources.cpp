@@ -220,6 +220,30 @@ std::optional<std::string> Resources::ReadContentFile(const std::filesystem::pat
     return ReadWhole(file, why, maxBytes);
 }
 
+std::optional<std::string> Resources::ReadPart(const std::filesystem::path& file, uint64_t offset, size_t length,
+                                               uint64_t* fileSize, std::string* whyOut) {
+    std::string why;
+    off_t size = 0;
+    int fd = OpenRegular(file, why, size);
+    if (fd < 0) {
+        if (whyOut) *whyOut = why;
+        return std::nullopt;
+    }
+    if (fileSize) *fileSize = static_cast<uint64_t>(size);
+    const uint64_t total = static_cast<uint64_t>(size);
+    std::string bytes(offset >= total ? 0 : static_cast<size_t>(std::min<uint64_t>(length, total - offset)), '\0');
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(done);
+    return bytes;
+}
+
 std::string Resources::LoadText(const std::string& path) {
     // The caller's failure boundary logs this, so it is said once.
     if (const char* why = UnsafeReason(path))

@@ -6,6 +6,7 @@
 // Only regular files are read, opened so that no read can wait: a FIFO or a
 // device at a content path is refused with a log line, never opened for good.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,6 +49,11 @@ public:
     // outside the content, not a regular file, unreadable or over maxBytes.
     static std::optional<std::string> ReadContentFile(const std::filesystem::path& file, size_t maxBytes,
                                                       std::string* why = nullptr);
+    // Up to `length` bytes of a regular file from `offset` (fewer at its end),
+    // read without blocking, and the file's size; nothing (and why) when it is
+    // not a regular file or cannot be read. For headers of large files.
+    static std::optional<std::string> ReadPart(const std::filesystem::path& file, uint64_t offset, size_t length,
+                                               uint64_t* fileSize, std::string* why = nullptr);
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/testing/GameHarness.h"
+#include "tests/support/Footprint.h"
 #include "tests/support/HarnessFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -330,8 +333,8 @@ TEST_F(AudioTest, OggIsPreferredAndItsLengthComesFromTheLastPage) {
     engine::Resources::SetContentRoot(dir);
     fs::copy_file(GALLEYS_TEST_FIXTURES "/audio/sound/Loop.wav", dir / "Theme.wav");
     {
-        // Headers only: an identification packet (stereo, 44.1 kHz) and a last
-        // page at sample 88200.
+        // Headers only: an identification packet (stereo, 44.1 kHz), the
+        // comment and setup packets (stubs) and a last page at sample 88200.
         std::ofstream ogg(dir / "Theme.ogg", std::ios::binary);
         auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) ogg.put(static_cast<char>(v >> (8 * i))); };
         auto page = [&](uint8_t type, uint64_t granule, uint32_t seq, int segment) {
@@ -355,7 +358,11 @@ TEST_F(AudioTest, OggIsPreferredAndItsLengthComesFromTheLastPage) {
         for (int i = 0; i < 12; ++i) ogg.put(0);
         ogg.put(static_cast<char>(0xb8));
         ogg.put(1);
-        page(4, 88200, 1, 0);
+        page(0, 0, 1, 7);
+        ogg.write("\3vorbis", 7);
+        page(0, 0, 2, 7);
+        ogg.write("\5vorbis", 7);
+        page(4, 88200, 3, 0);
     }
     auto clip = AudioClip::Load("Theme");
     ASSERT_NE(clip, nullptr);
@@ -365,6 +372,98 @@ TEST_F(AudioTest, OggIsPreferredAndItsLengthComesFromTheLastPage) {
     EXPECT_EQ(clip->frequency(), 44100);
     EXPECT_NEAR(clip->length(), 2.0f, 1e-4f);
     engine::Resources::SetContentRoot(oldRoot);
+}
+
+// Sound files built to stall the game: each is refused from its first and
+// last bytes, in little time and memory, with one line.
+TEST_F(AudioTest, ClipsWhoseHeaderDoesNotOpenWithinTheBudgetAreRefused) {
+    const testsupport::TempDir temp("galleys_hostile_sound");
+    const fs::path dir = temp.path();
+    auto page = [](std::string& out, uint32_t seq, uint64_t granule, const std::string& packet) {
+        std::string p = "OggS";
+        p += '\0';
+        p += seq == 0 ? '\2' : '\0';
+        for (int i = 0; i < 8; ++i) p += static_cast<char>(granule >> (8 * i));
+        for (uint32_t v : {0x1234u, seq, 0u})
+            for (int i = 0; i < 4; ++i) p += static_cast<char>(v >> (8 * i));
+        p += '\1';
+        p += static_cast<char>(packet.size());
+        out += p + packet;
+    };
+    std::string id = std::string("\1vorbis") + std::string(4, '\0') + "\2" + std::string("\x44\xac\0\0", 4) +
+                     std::string(12, '\0') + "\xb8\1";
+    std::string firstOnly, headers;
+    page(firstOnly, 0, 0, id);
+    headers = firstOnly;
+    page(headers, 1, 0, "\3vorbis");
+    page(headers, 2, 0, "\5vorbis");
+    auto sparse = [&](const char* name, const std::string& head, uint64_t size) {
+        std::ofstream(dir / name, std::ios::binary) << head;
+        fs::resize_file(dir / name, size);  // zeros that take no disk
+    };
+    sparse("Garbage.ogg", firstOnly, 200u << 20);
+    sparse("Endless.ogg", headers, 200u << 20);
+    sparse("Short.wav", std::string("RIFF\0\0\0\0WAVEJUNK\xf0\xff\xff\x0f", 20), 200u << 20);
+    struct Case {
+        const char* clip;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"Garbage", "Vorbis headers do not open within its first 256 KiB"},
+        {"Endless", "no end page of its stream in its last 128 KiB"},
+        {"Short", "WAVE file without a usable format or data chunk in its first 256 KiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        testsupport::Footprint f = testsupport::Measure([&] {
+            engine::Resources::SetContentRoot(dir);
+            if (AudioClip::Load(c.clip)) engine::Log::Info("loaded");
+        });
+        std::cout << testsupport::Describe(c.clip, f);
+        ASSERT_TRUE(f.finished);
+        EXPECT_EQ(f.lines, 1) << f.log;
+        EXPECT_EQ(testsupport::Count(f.log, c.logged), 1) << f.log;
+        EXPECT_LT(f.peakMiB, 200.0);
+    }
+}
+
+// Music and long clips play from their file on the mixer's stream: nothing is
+// decoded whole, and the stream follows the source's volume and pause.
+TEST_F(AudioTest, LongClipsStreamAndShortOnesAreDecoded) {
+    DummyMixer mixer;
+    const testsupport::TempDir temp("galleys_stream");
+    fs::copy_file(GameHarness::GameContentRoot() + "/sound/Map/EgyptNile.ogg", temp.path() / "Long.ogg");
+    fs::copy_file(GALLEYS_TEST_FIXTURES "/audio/sound/Blip.wav", temp.path() / "Blip.wav");
+    engine::Resources::SetContentRoot(temp.path());
+    engine::Runtime rt(false);
+    auto* audio = static_cast<AudioSystem*>(rt.AddService(std::make_unique<AudioSystem>(rt)));
+    if (!audio->deviceOpen()) GTEST_SKIP() << "the dummy sound driver is not available";
+    engine::Scene& scene = engine::SceneManager::GetActiveScene();
+    engine::GameObject* go = scene.CreateObject("Player", nullptr);
+    go->AddComponent<engine::AudioListener>();
+    auto* source = go->AddComponent<AudioSource>();
+    source->clip = AudioClip::Load("Long");
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_TRUE(source->clip->streams());
+    source->loop = true;
+    source->volume = 0.5f;
+    source->Play();
+    source->PlayOneShot(AudioClip::Load("Blip"));
+    rt.StepFrame(1 / 60.0f);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    EXPECT_EQ(source->clip->loadedChunk(), nullptr) << "never decoded whole";
+    EXPECT_NE(source->clip->loadedMusic(), nullptr);
+    EXPECT_NE(AudioClip::Load("Blip")->loadedChunk(), nullptr) << "a short effect is decoded as before";
+    source->Pause();
+    rt.StepFrame(1 / 60.0f);
+    EXPECT_TRUE(Mix_PausedMusic());
+    source->UnPause();
+    rt.StepFrame(1 / 60.0f);
+    EXPECT_FALSE(Mix_PausedMusic());
+    source->Stop();
+    rt.StepFrame(1 / 60.0f);
+    EXPECT_FALSE(Mix_PlayingMusic());
 }
 
 TEST_F(AudioTest, TheGameSoundsAreThere) {
