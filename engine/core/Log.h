@@ -1,7 +1,9 @@
 #pragma once
 // Developer log. One line per event; tests can capture what was written.
 // A line never spans lines: control characters in a message are escaped
-// ("\n", "\x1b"), and a message longer than kMaxLine is cut.
+// ("\n", "\x1b"), and so are C1 controls, bidirectional overrides and
+// isolates ("\u009b", "\u202e") and bytes that are not UTF-8 ("\xff"); a
+// message longer than kMaxLine is cut.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -32,8 +34,10 @@ public:
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
 
-    // Mirrors every line into this file (appending); empty path stops it.
-    static void SetFile(const std::string& path);
+    // Mirrors every line into this file (appending); empty path stops it. A
+    // file that cannot be opened, or later written, is said so once (and then
+    // the log goes to stderr only); false when it cannot be opened.
+    static bool SetFile(const std::string& path);
     // Silences stderr output (tests keep their output readable).
     static void SetQuiet(bool quiet);
 };
