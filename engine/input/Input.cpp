@@ -26,6 +26,20 @@ struct State {
 
 State& S() { return Context::Get().State<State>(); }
 
+// Keys are kept and asked for folded to lower case, so any spelling matches.
+std::string Fold(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The named keys beyond letters, digits and F1-F12, as SDL names them.
+const char* const kNamedKeys[] = {"Space",     "Return",     "Escape",    "Tab",        "Backspace", "Delete",
+                                  "Insert",    "Home",       "End",       "PageUp",     "PageDown",  "Left",
+                                  "Right",     "Up",         "Down",      "Left Shift", "Right Shift",
+                                  "Left Ctrl", "Right Ctrl", "Left Alt",  "Right Alt",  "AC Back"};
+
 Touch* FindTouch(int id) {
     for (auto& t : S().touches)
         if (t.fingerId == id) return &t;
@@ -46,16 +60,41 @@ bool Input::GetMouseButton(int button) { return button == 0 && S().primaryHeld; 
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().primaryUp; }
 Vector2 Input::mousePosition() { return S().mouse; }
 
-bool Input::GetKeyDown(const std::string& name) { return S().keysDown.count(name) > 0; }
-bool Input::GetKey(const std::string& name) { return S().keysHeld.count(name) > 0; }
-bool Input::GetKeyUp(const std::string& name) { return S().keysUp.count(name) > 0; }
+bool Input::GetKeyDown(const std::string& name) { return S().keysDown.count(Fold(name)) > 0; }
+bool Input::GetKey(const std::string& name) { return S().keysHeld.count(Fold(name)) > 0; }
+bool Input::GetKeyUp(const std::string& name) { return S().keysUp.count(Fold(name)) > 0; }
+
+const std::vector<std::string>& Input::KeyNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (char c = 'A'; c <= 'Z'; ++c) n.emplace_back(1, c);
+        for (char c = '0'; c <= '9'; ++c) n.emplace_back(1, c);
+        for (int f = 1; f <= 12; ++f) n.push_back("F" + std::to_string(f));
+        for (const char* k : kNamedKeys) n.emplace_back(k);
+        return n;
+    }();
+    return names;
+}
+
+std::optional<std::string> Input::KeyName(std::string_view name) {
+    const std::string folded = Fold(name);
+    for (const std::string& k : KeyNames())
+        if (Fold(k) == folded) return k;
+    return std::nullopt;
+}
+
+std::string Input::KeyNamesSummary() {
+    std::string out = "A-Z, 0-9, F1-F12";
+    for (const char* k : kNamedKeys) out += std::string(", ") + k;
+    return out;
+}
 
 void Input::QueuePointerDown(int id, Vector2 p) { S().queue.push_back({Event::Down, id, p, {}}); }
 void Input::QueuePointerMove(int id, Vector2 p) { S().queue.push_back({Event::Move, id, p, {}}); }
 void Input::QueuePointerUp(int id, Vector2 p) { S().queue.push_back({Event::Up, id, p, {}}); }
 void Input::QueueMouseHover(Vector2 p) { S().queue.push_back({Event::Hover, -1, p, {}}); }
 void Input::QueueKey(const std::string& name, bool down) {
-    S().queue.push_back({down ? Event::KeyDown : Event::KeyUp, 0, {}, name});
+    S().queue.push_back({down ? Event::KeyDown : Event::KeyUp, 0, {}, Fold(name)});
 }
 
 void Input::BeginFrame() {

@@ -2,7 +2,9 @@
 // One pointer model for mouse and touch. The left mouse button is the first
 // touch, so every touch-driven behaviour also works with a mouse. Positions
 // are pixels with the origin at the bottom left of the screen.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Context.h"
@@ -37,10 +39,19 @@ public:
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
 
-    // Key names as SDL writes them ("Escape", "Space", "F11", "A").
+    // Key names as SDL writes them ("Escape", "Space", "F11", "A"), in any
+    // case: "space" and "SPACE" are the Space key.
     static bool GetKeyDown(const std::string& name);
     static bool GetKey(const std::string& name);
     static bool GetKeyUp(const std::string& name);
+
+    // The spelling of a key a keyboard has ("space" -> "Space"); nothing for a
+    // name no key has. Scripts check their key names with it.
+    static std::optional<std::string> KeyName(std::string_view name);
+    // Every name KeyName knows, letters, digits and function keys first.
+    static const std::vector<std::string>& KeyNames();
+    // The same, short: "A-Z, 0-9, F1-F12, Space, ...".
+    static std::string KeyNamesSummary();
 
     // Events from the platform layer, scripts and tests. They are applied at
     // the start of the next frame; a press and a release of one pointer never

@@ -38,7 +38,9 @@ int RunLoop(const RunOptions& o) {
     } else {
         code = TheWindowLoop()(rt, o);
     }
-    if (!o.dumpPath.empty()) SceneDump::Write(o.dumpPath);
+    if (!o.dumpPath.empty())
+        if (const std::string why = SceneDump::Write(o.dumpPath); !why.empty())
+            Log::Error("--dump " + LogValue(o.dumpPath) + " not written: " + why);
     return code;
 }
 

@@ -243,8 +243,9 @@ void Window::ToggleFullscreen() {
 }
 
 namespace {
-// Reads the framebuffer `fbo` (0 = the window's, from `buffer`) and writes it as PNG.
-bool SavePixels(const std::string& path, GLuint fbo, GLenum buffer, int w, int h) {
+// Reads the framebuffer `fbo` (0 = the window's, from `buffer`) and writes it as
+// PNG; "" when written, else why not (the caller says so, once).
+std::string SavePixels(const std::string& path, GLuint fbo, GLenum buffer, int w, int h) {
     std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glReadBuffer(buffer);
@@ -252,10 +253,7 @@ bool SavePixels(const std::string& path, GLuint fbo, GLenum buffer, int w, int h
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);  // bytes R,G,B,A
-    if (!s) {
-        Log::Error(std::string("cannot save screenshot: ") + SDL_GetError());
-        return false;
-    }
+    if (!s) return SDL_GetError();
     SDL_LockSurface(s);
     for (int y = 0; y < h; ++y) {
         // GL rows run bottom-up, PNG rows top-down.
@@ -264,11 +262,17 @@ bool SavePixels(const std::string& path, GLuint fbo, GLenum buffer, int w, int h
         for (int x = 0; x < w; ++x) dst[x * 4 + 3] = 255;
     }
     SDL_UnlockSurface(s);
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
-    if (ok) Log::Info("screenshot saved: " + path);
-    else Log::Error("cannot write screenshot " + path + ": " + IMG_GetError());
-    return ok;
+    if (!ok) return IMG_GetError();
+    Log::Info("screenshot saved: " + path);
+    return "";
+}
+
+bool SaveOrSay(const std::string& path, GLuint fbo, GLenum buffer, int w, int h) {
+    const std::string why = SavePixels(path, fbo, buffer, w, h);
+    if (!why.empty()) Log::Error("--screenshot " + LogValue(path) + " not written: " + why);
+    return why.empty();
 }
 
 // Copies the frame about to be presented, so a later command can still save it.
@@ -297,18 +301,15 @@ void KeepFrame() {
     st.kept = true;
 }
 
-bool SaveKeptFrame(const std::string& path) {
-    if (!S().kept) {
-        Log::Warning("screenshot " + path + ": no frame has been drawn yet");
-        return false;
-    }
+std::string SaveKeptFrame(const std::string& path) {
+    if (!S().kept) return "no frame has been drawn yet";
     return SavePixels(path, S().keptFbo, GL_COLOR_ATTACHMENT0, S().keptW, S().keptH);
 }
 }  // namespace
 
 bool Window::SaveFrame(const std::string& path) {
     if (!S().window) return false;
-    return SavePixels(path, 0, GL_BACK, Screen::width, Screen::height);
+    return SaveOrSay(path, 0, GL_BACK, Screen::width, Screen::height);
 }
 
 int Window::Run(Runtime& rt, const RunOptions& o) {

@@ -57,7 +57,8 @@ public:
     // Adds fields to this object's entry in a scene dump ("text", "canvasEnabled").
     virtual void DumpExtra(nlohmann::json&) const {}
     // A scripted click on this object's path; true when the component took it.
-    virtual bool OnScriptedClick() { return false; }
+    // A component that takes clicks but refused this one says why in `refusal`.
+    virtual bool OnScriptedClick(std::string& /*refusal*/) { return false; }
 
 private:
     friend class GameObject;

@@ -1,10 +1,11 @@
 #include "engine/scene/SceneDump.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
@@ -39,14 +40,19 @@ nlohmann::json SceneDump::Build() {
     return out;
 }
 
-bool SceneDump::Write(const std::string& file) {
-    std::ofstream f(file);
-    if (!f) {
-        Log::Error("cannot write scene dump to " + file);
-        return false;
+std::string SceneDump::Write(const std::string& file) {
+    const std::string text = Build().dump(1) + "\n";
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    if (!f) return std::strerror(errno);
+    // A full disk shows at the write, the flush or the close.
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+    int error = ok ? 0 : errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
-    f << Build().dump(1) << "\n";
-    return true;
+    return ok ? "" : std::strerror(error ? error : EIO);
 }
 
 }  // namespace engine

@@ -10,8 +10,9 @@ namespace engine {
 class SceneDump {
 public:
     static nlohmann::json Build();
-    // Writes Build() to a file; false and a log line when it cannot be written.
-    static bool Write(const std::string& file);
+    // Writes Build() to a file; "" when it was written whole, else why not
+    // (the caller says so: a script with its line number, the run at its end).
+    static std::string Write(const std::string& file);
 };
 
 }  // namespace engine

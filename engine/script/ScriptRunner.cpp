@@ -1,12 +1,17 @@
 #include "engine/script/ScriptRunner.h"
 
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneDump.h"
 
 namespace engine::script {
@@ -25,11 +30,36 @@ bool ParseFloat(const std::string& s, float& out) {
         return false;
     }
 }
+
+std::vector<std::function<std::string(GameObject*)>>& HiddenChecks() {
+    static std::vector<std::function<std::string(GameObject*)>> c;
+    return c;
+}
+
+// Why an active object by this name or path cannot be found: it is switched off, or there is none.
+std::string NotFound(const std::string& nameOrPath) {
+    Runtime* rt = Runtime::Current();
+    if (rt && rt->HasScene()) {
+        const bool path = nameOrPath.find('/') != std::string::npos;
+        for (GameObject* g : rt->scene().AllObjectsInHierarchyOrder())
+            if (path ? g->Path() == nameOrPath : g->name == nameOrPath)
+                return "is switched off (it or an object above it is inactive)";
+    }
+    return "is not in the scene";
+}
+
+std::string HiddenReason(GameObject* object) {
+    for (auto& check : HiddenChecks())
+        if (std::string why = check(object); !why.empty()) return why;
+    return "";
+}
 }  // namespace
 
 void AddScreenLocator(std::function<std::optional<Vector2>(GameObject*)> locator) {
     Locators().push_back(std::move(locator));
 }
+
+void AddHiddenCheck(std::function<std::string(GameObject*)> check) { HiddenChecks().push_back(std::move(check)); }
 
 std::optional<Vector2> ScreenPointOf(GameObject* object) {
     if (!object) return std::nullopt;
@@ -42,6 +72,19 @@ std::optional<Vector2> ScreenPointOf(GameObject* object) {
     return Vector2(s.x, s.y);
 }
 
+std::optional<Vector2> LocateForTap(const std::string& nameOrPath, std::string& why) {
+    GameObject* go = GameObject::Find(nameOrPath);
+    if (!go) {
+        why = NotFound(nameOrPath);
+        return std::nullopt;
+    }
+    why = HiddenReason(go);
+    if (!why.empty()) return std::nullopt;
+    auto p = ScreenPointOf(go);
+    if (!p) why = "is not in view of any camera";
+    return p;
+}
+
 Vector2 FromTopLeft(Vector2 p) { return {p.x, static_cast<float>(Screen::height) - p.y}; }
 
 void QueueTap(Vector2 topLeft) {
@@ -50,17 +93,31 @@ void QueueTap(Vector2 topLeft) {
     Input::QueuePointerUp(0, p);
 }
 
-bool ClickObject(const std::string& path) {
+std::string ClickObject(const std::string& path) {
     GameObject* go = GameObject::Find(path);
-    if (!go) {
-        Log::Error("click: no active object at \"" + path + "\"");
-        return false;
+    if (!go) return NotFound(path);
+    if (std::string hidden = HiddenReason(go); !hidden.empty()) return hidden;
+    std::string refusal;
+    for (auto& c : go->components()) {
+        std::string why;
+        if (c->OnScriptedClick(why)) return "";
+        if (refusal.empty()) refusal = why;
     }
-    for (auto& c : go->components())
-        if (c->OnScriptedClick()) return true;
-    Log::Error("click: \"" + path + "\" has nothing clickable");
-    return false;
+    return refusal.empty() ? "has nothing clickable" : refusal;
 }
+
+namespace {
+// The verbs, with how many words follow them; a key name may have spaces ("AC Back").
+struct Verb {
+    const char* name;
+    size_t args;
+    bool keyName;  // the words before the last `args - 1` are one key name
+};
+constexpr Verb kVerbs[] = {{"wait", 1, false},       {"tap", 2, false},   {"tap-object", 1, false},
+                           {"click", 1, false},      {"drag", 5, false},  {"key", 1, true},
+                           {"hold", 2, false},       {"hold-key", 2, true}, {"screenshot", 1, false},
+                           {"dump", 1, false}};
+}  // namespace
 
 void ScriptRunner::Load(const std::string& text, const std::string& name) {
     name_ = name;
@@ -75,29 +132,78 @@ void ScriptRunner::Load(const std::string& text, const std::string& name) {
         if (c.verb.empty() || c.verb[0] == '#') continue;
         std::string a;
         while (ls >> a) c.args.push_back(a);
-        static const std::vector<std::pair<std::string, size_t>> arity = {
-            {"wait", 1}, {"tap", 2}, {"tap-object", 1}, {"click", 1}, {"drag", 5},
-            {"key", 1}, {"hold", 2}, {"hold-key", 2}, {"screenshot", 1}, {"dump", 1}};
-        bool ok = false;
-        for (auto& [verb, count] : arity)
-            if (verb == c.verb) ok = c.args.size() == count;
-        if (!ok) {
-            Log::Error(name_ + ":" + std::to_string(n) + ": cannot read \"" + line + "\"");
+        const std::string where = name_ + ":" + std::to_string(n);
+        const Verb* verb = nullptr;
+        for (const Verb& v : kVerbs)
+            if (c.verb == v.name) verb = &v;
+        if (verb && verb->keyName && c.args.size() > verb->args) {
+            // Join the key name's words back into one argument.
+            const size_t words = c.args.size() - (verb->args - 1);
+            std::string key = c.args[0];
+            for (size_t i = 1; i < words; ++i) key += " " + c.args[i];
+            c.args.erase(c.args.begin(), c.args.begin() + static_cast<std::ptrdiff_t>(words));
+            c.args.insert(c.args.begin(), key);
+        }
+        if (!verb || c.args.size() != verb->args) {
+            Log::Warning(where + ": cannot read " + LogValue(line) +
+                         (verb ? "" : " (commands: galleys --help lists them)"));
             continue;
+        }
+        if (verb->keyName) {
+            auto key = Input::KeyName(c.args[0]);
+            if (!key) {
+                Log::Warning(where + ": unknown key " + LogValue(c.args[0]) + " (galleys --help lists the keys)");
+                continue;
+            }
+            c.args[0] = *key;
         }
         commands_.push_back(std::move(c));
     }
 }
 
-bool ScriptRunner::LoadFile(const std::string& path) {
-    std::ifstream f(path);
+std::optional<std::string> ScriptRunner::ReadFile(const std::string& path, std::string& why) {
+    const std::string name = "the script " + LogValue(path);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        Log::Error("cannot read script " + path);
+        why = name + " cannot be read: " + std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        why = name + " is a folder, not a file";
+        return std::nullopt;
+    }
+    // Read in pieces up to the cap, so a device or an endless pipe stops there.
+    std::string text;
+    char buffer[16384];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        text.append(buffer, got);
+        if (text.size() > kMaxBytes) break;
+    }
+    const bool failed = std::ferror(f) != 0;
+    const int error = errno;
+    std::fclose(f);
+    if (failed) {
+        why = name + " cannot be read: " + std::strerror(error);
+        return std::nullopt;
+    }
+    if (text.size() > kMaxBytes) {
+        why = name + " is longer than " + std::to_string(kMaxBytes >> 20) + " MiB";
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool ScriptRunner::LoadFile(const std::string& path) {
+    std::string why;
+    auto text = ReadFile(path, why);
+    if (!text) {
+        Log::Error(why);
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    Load(ss.str(), path);
+    Load(*text, path);
     return true;
 }
 
@@ -132,30 +238,35 @@ void ScriptRunner::BeforeFrame() {
     }
     while (next_ < commands_.size()) {
         const Command& c = commands_[next_++];
-        auto where = name_ + ":" + std::to_string(c.line);
+        const std::string where = name_ + ":" + std::to_string(c.line);
         if (c.verb == "wait") {
             float n = 0;
-            if (!ParseFloat(c.args[0], n) || n < 0) { Log::Error(where + ": bad frame count"); continue; }
+            if (!ParseFloat(c.args[0], n) || n < 0) { Log::Warning(where + ": bad frame count"); continue; }
             waitFrames_ = static_cast<int>(n);
             if (waitFrames_ > 0) { --waitFrames_; return; }
         } else if (c.verb == "tap") {
             float x, y;
-            if (!ParseFloat(c.args[0], x) || !ParseFloat(c.args[1], y)) { Log::Error(where + ": bad tap"); continue; }
+            if (!ParseFloat(c.args[0], x) || !ParseFloat(c.args[1], y)) { Log::Warning(where + ": bad tap"); continue; }
             QueueTap({x, y});
             return;  // one input gesture per frame
         } else if (c.verb == "tap-object") {
-            auto p = ScreenPointOf(GameObject::Find(c.args[0]));
-            if (!p) { Log::Error(where + ": cannot locate \"" + c.args[0] + "\" on screen"); continue; }
+            std::string why;
+            auto p = LocateForTap(c.args[0], why);
+            if (!p) {
+                Log::Warning(where + ": tap-object " + LogValue(c.args[0]) + " " + why + "; nothing tapped");
+                continue;
+            }
             Input::QueuePointerDown(0, *p);
             Input::QueuePointerUp(0, *p);
             return;
         } else if (c.verb == "click") {
-            ClickObject(c.args[0]);
+            if (std::string why = ClickObject(c.args[0]); !why.empty())
+                Log::Warning(where + ": click " + LogValue(c.args[0]) + " " + why + "; nothing clicked");
         } else if (c.verb == "drag") {
             float v[5];
             bool ok = true;
             for (int i = 0; i < 5; ++i) ok = ok && ParseFloat(c.args[i], v[i]);
-            if (!ok || v[4] < 1) { Log::Error(where + ": bad drag"); continue; }
+            if (!ok || v[4] < 1) { Log::Warning(where + ": bad drag"); continue; }
             drag_ = Drag{{v[0], v[1]}, {v[2], v[3]}, static_cast<int>(v[4]), 0};
             Input::QueuePointerDown(0, FromTopLeft(drag_->from));
             return;
@@ -165,12 +276,15 @@ void ScriptRunner::BeforeFrame() {
             return;
         } else if (c.verb == "hold" || c.verb == "hold-key") {
             float n = 0;
-            if (!ParseFloat(c.args[1], n) || n < 1) { Log::Error(where + ": bad frame count"); continue; }
+            if (!ParseFloat(c.args[1], n) || n < 1) { Log::Warning(where + ": bad frame count"); continue; }
             Hold h{{}, {}, static_cast<int>(n)};
             if (c.verb == "hold") {
-                GameObject* go = GameObject::Find(c.args[0]);
-                auto p = ScreenPointOf(go);
-                if (!go || !p) { Log::Error(where + ": cannot locate \"" + c.args[0] + "\" on screen"); continue; }
+                std::string why;
+                auto p = LocateForTap(c.args[0], why);
+                if (!p) {
+                    Log::Warning(where + ": hold " + LogValue(c.args[0]) + " " + why + "; nothing pressed");
+                    continue;
+                }
                 h.point = *p;
                 Input::QueuePointerDown(0, h.point);
             } else {
@@ -180,10 +294,12 @@ void ScriptRunner::BeforeFrame() {
             hold_ = h;
             return;
         } else if (c.verb == "screenshot") {
-            if (!screenshotHook) Log::Warning(where + ": screenshot needs a window; skipped");
-            else screenshotHook(c.args[0]);
+            if (!screenshotHook) Log::Warning(where + ": screenshot " + LogValue(c.args[0]) + " needs a window; skipped");
+            else if (std::string why = screenshotHook(c.args[0]); !why.empty())
+                Log::Warning(where + ": screenshot " + LogValue(c.args[0]) + " not written: " + why);
         } else if (c.verb == "dump") {
-            SceneDump::Write(c.args[0]);
+            if (std::string why = SceneDump::Write(c.args[0]); !why.empty())
+                Log::Warning(where + ": dump " + LogValue(c.args[0]) + " not written: " + why);
         }
     }
 }

@@ -1,5 +1,8 @@
 #pragma once
-// Scripted play: one command a line.
+// Scripted play: one command a line. Key names go in any case ("key space").
+// A command that cannot be done (a line that does not read, an unknown key, an
+// object that is missing, switched off or hidden, a file not written) logs one
+// warning with the script's line number, and the script goes on.
 //   wait N | tap X Y | tap-object NAME | click PATH | drag X1 Y1 X2 Y2 FRAMES
 //   key NAME | hold PATH FRAMES | hold-key NAME FRAMES | screenshot FILE | dump FILE | # comment
 // `hold` presses the UI object at PATH (its rectangle's centre) and keeps the
@@ -20,13 +23,19 @@ class ScriptRunner {
 public:
     // Parses the text; bad lines are logged with their number and skipped.
     void Load(const std::string& text, const std::string& name = "script");
+    // Reads and loads a script file; false and one log line when it cannot be read.
     bool LoadFile(const std::string& path);
+    // A script file's text: at most kMaxBytes of a file that is not a folder.
+    // Nothing, and why in `why`, when it cannot be read.
+    static constexpr size_t kMaxBytes = 1 << 20;
+    static std::optional<std::string> ReadFile(const std::string& path, std::string& why);
     // Runs the commands due before the next frame.
     void BeforeFrame();
     bool Finished() const;
 
-    // Set by the window layer; a screenshot without a window is logged and skipped.
-    static inline std::function<bool(const std::string&)> screenshotHook;
+    // Set by the window layer: saves the frame last shown, "" when written, else
+    // why not. A screenshot without a window is logged and skipped.
+    static inline std::function<std::string(const std::string&)> screenshotHook;
 
 private:
     struct Command {
@@ -58,10 +67,19 @@ private:
 std::optional<Vector2> ScreenPointOf(GameObject* object);
 // Later modules (the UI) add better locators; the first that answers wins.
 void AddScreenLocator(std::function<std::optional<Vector2>(GameObject*)> locator);
+// Later modules also say when an object is not to be seen (a part of a canvas
+// that is not drawn): the check returns why, or "" when it is in sight.
+void AddHiddenCheck(std::function<std::string(GameObject*)> check);
+
+// Where a tap on the active object `nameOrPath` lands; nothing, and why in
+// `why` ("is not in the scene", "is switched off ...", "is on a hidden canvas ..."), when
+// it is missing, inactive, hidden or out of every camera's view.
+std::optional<Vector2> LocateForTap(const std::string& nameOrPath, std::string& why);
 
 // Helpers shared by scripts and the harness.
 void QueueTap(Vector2 topLeftPixels);
-bool ClickObject(const std::string& path);
+// Clicks the UI button or toggle at `path`: "" when it took the click, else why not.
+std::string ClickObject(const std::string& path);
 Vector2 FromTopLeft(Vector2 p);
 
 }  // namespace engine::script

@@ -20,7 +20,6 @@ namespace engine::testing {
 using script::ClickObject;
 using script::FromTopLeft;
 using script::QueueTap;
-using script::ScreenPointOf;
 
 std::string GameHarness::GameContentRoot() { return std::string(GALLEYS_SOURCE_DIR) + "/content"; }
 
@@ -87,7 +86,8 @@ void GameHarness::Drag(float x1, float y1, float x2, float y2, int frames) {
 }
 
 bool GameHarness::TapObject(const std::string& nameOrPath) {
-    auto p = ScreenPointOf(GameObject::Find(nameOrPath));
+    std::string why;
+    auto p = script::LocateForTap(nameOrPath, why);
     if (!p) return false;
     Input::QueuePointerDown(0, *p);
     Input::QueuePointerUp(0, *p);
@@ -96,9 +96,10 @@ bool GameHarness::TapObject(const std::string& nameOrPath) {
 }
 
 bool GameHarness::Click(const std::string& path) {
-    bool ok = ClickObject(path);
+    const std::string why = ClickObject(path);
+    if (!why.empty()) Log::Error("click: " + LogValue(path) + " " + why);
     Step(1);
-    return ok;
+    return why.empty();
 }
 
 void GameHarness::Key(const std::string& name) {

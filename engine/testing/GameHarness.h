@@ -50,7 +50,8 @@ public:
     void PointerMove(float x, float y, int id = 0);
     void PointerUp(float x, float y, int id = 0);
     void Drag(float x1, float y1, float x2, float y2, int frames);
-    // Taps where the object appears on screen; false when it cannot be placed.
+    // Taps where the object appears on screen; false when it cannot be placed
+    // (missing, switched off, on a canvas that is not drawn, out of view).
     bool TapObject(const std::string& nameOrPath);
     bool Click(const std::string& path);       // a UI button by path; steps 1 frame
     void Key(const std::string& name);         // press and release; steps 2 frames

@@ -28,8 +28,9 @@ void Button::Press() {
     if (IsInteractable()) onClick.Invoke();
 }
 
-bool Button::OnScriptedClick() {
-    if (!AcceptScriptedClick("button")) return false;
+bool Button::OnScriptedClick(std::string& refusal) {
+    refusal = ScriptedClickRefusal();
+    if (!refusal.empty()) return false;
     detail::ListenerScope scope("Button click on \"" + gameObject->Path() + "\"");
     if (onAnyPress) onAnyPress(*this);
     onPointerDown.Invoke();

@@ -20,7 +20,7 @@ public:
     void OnPointerUp(PointerEventData& e) override;
     void OnPointerClick(PointerEventData& e) override;
     // As a real click would: refused (with a log line) when not interactable or hidden.
-    bool OnScriptedClick() override;
+    bool OnScriptedClick(std::string& refusal) override;
     // Fires onClick at once when interactable (game code and tests).
     void Press();
 

@@ -100,6 +100,12 @@ void RegisterLocatorOnce() {
         LayoutGroup::LayoutAll();
         return RectTransform::ScreenRectOf(go).center();
     });
+    // A part of a canvas that is not drawn is not on screen: a tap there would land on what lies beneath.
+    script::AddHiddenCheck([](GameObject* go) -> std::string {
+        Canvas* canvas = go ? go->GetComponentInParent<Canvas>() : nullptr;
+        if (!canvas || canvas->IsDrawn()) return "";
+        return "is on a hidden canvas (\"" + canvas->gameObject->Path() + "\" is not drawn)";
+    });
 }
 }  // namespace
 

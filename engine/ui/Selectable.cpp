@@ -54,21 +54,11 @@ void Selectable::ApplyTint() {
     if (!(targetGraphic->tint() == c)) targetGraphic->CrossFadeColor(c);
 }
 
-bool Selectable::AcceptScriptedClick(const char* kind) const {
-    std::string where = std::string("click: ") + kind + " \"" + gameObject->Path() + "\"";
-    if (!isActiveAndEnabled()) {
-        Log::Error(where + " is switched off");
-        return false;
-    }
-    if (!IsOnDrawnCanvas()) {
-        Log::Error(where + " is on a hidden canvas");
-        return false;
-    }
-    if (!interactable) {
-        Log::Error(where + " is not interactable");
-        return false;
-    }
-    return true;
+std::string Selectable::ScriptedClickRefusal() const {
+    if (!isActiveAndEnabled()) return std::string(TypeName()) + " is switched off";
+    if (!IsOnDrawnCanvas()) return "is on a hidden canvas";
+    if (!interactable) return std::string(TypeName()) + " is not interactable";
+    return "";
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

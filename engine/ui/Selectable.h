@@ -57,7 +57,8 @@ public:
 protected:
     void ApplyTint();
     // Checks a scripted click: false, with a log line naming why, when refused.
-    bool AcceptScriptedClick(const char* kind) const;
+    // Why a scripted click is refused ("" when it is taken).
+    std::string ScriptedClickRefusal() const;
 
 private:
     std::string targetGraphicPath_;

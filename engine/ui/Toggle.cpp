@@ -64,8 +64,9 @@ void Toggle::OnPointerClick(PointerEventData&) {
     if (IsInteractable()) SetIsOn(!isOn);
 }
 
-bool Toggle::OnScriptedClick() {
-    if (!AcceptScriptedClick("toggle")) return false;
+bool Toggle::OnScriptedClick(std::string& refusal) {
+    refusal = ScriptedClickRefusal();
+    if (!refusal.empty()) return false;
     detail::ListenerScope scope("Toggle click on \"" + gameObject->Path() + "\"");
     SetIsOn(!isOn);
     return true;

@@ -27,7 +27,7 @@ public:
     void SetIsOnWithoutNotify(bool value);
 
     void OnPointerClick(PointerEventData& e) override;
-    bool OnScriptedClick() override;
+    bool OnScriptedClick(std::string& refusal) override;
 
 private:
     void UpdateGraphic();
