@@ -1,7 +1,7 @@
 #include "app/Run.h"
 
 int main(int argc, char** argv) {
-    auto options = app::ParseCommandLine(argc, argv);
-    if (!options) return 2;
-    return app::RunGame(*options);
+    auto line = app::ParseCommandLine(argc, argv);
+    if (!line.options) return line.exitCode;
+    return app::RunGame(*line.options);
 }

@@ -11,12 +11,21 @@ namespace {
 // Kept: the app installs it once at start; it is how this build opens a window.
 struct InstalledLoop {
     WindowLoop loop;
+    DisplayCheck check;
 };
-WindowLoop& TheWindowLoop() { return Context::Get().Kept<InstalledLoop>().loop; }
+InstalledLoop& Installed() { return Context::Get().Kept<InstalledLoop>(); }
+WindowLoop& TheWindowLoop() { return Installed().loop; }
 }  // namespace
 
 void SetWindowLoop(WindowLoop loop) { TheWindowLoop() = std::move(loop); }
 bool HasWindowLoop() { return static_cast<bool>(TheWindowLoop()); }
+void SetDisplayCheck(DisplayCheck check) { Installed().check = std::move(check); }
+std::string WindowUnavailable() { return Installed().check ? Installed().check() : ""; }
+
+void LoadScript(script::ScriptRunner& script, const RunOptions& o) {
+    if (o.scriptText) script.Load(*o.scriptText, o.scriptPath);
+    else if (!o.scriptPath.empty()) script.LoadFile(o.scriptPath);
+}
 
 int RunLoop(const RunOptions& o) {
     bool headless = o.headless || !HasWindowLoop();
@@ -26,7 +35,7 @@ int RunLoop(const RunOptions& o) {
     rt.CreateRegisteredServices();
     if (headless) {
         script::ScriptRunner script;
-        if (!o.scriptPath.empty()) script.LoadFile(o.scriptPath);
+        LoadScript(script, o);
         if (!o.screenshotPath.empty()) Log::Warning("--screenshot needs a window; no picture written");
         rt.LoadSceneNow(o.scene);
         const float dt = 1.0f / 60.0f;

@@ -23,6 +23,11 @@ struct RunOptions {
     bool offline = false;
     std::optional<uint32_t> seed;
     std::string scriptPath;
+    // The script's text when the caller has read it (the app does, to refuse a
+    // bad file up front); else the loop reads scriptPath itself.
+    std::optional<std::string> scriptText;
+    // Frames of 1/60 s in a window too, as headless; a script always runs so.
+    bool fixedStep = false;
     std::string screenshotPath;
     std::string dumpPath;
     std::string logPath;
@@ -34,9 +39,21 @@ struct RunOptions {
 // Returns the exit code.
 int RunLoop(const RunOptions& options);
 
+namespace script {
+class ScriptRunner;
+}
+// Loads the run's script (its text when read already, else its file).
+void LoadScript(script::ScriptRunner& script, const RunOptions& options);
+
 // The window layer installs its loop here; returns the exit code.
 using WindowLoop = std::function<int(Runtime&, const RunOptions&)>;
 void SetWindowLoop(WindowLoop loop);
 bool HasWindowLoop();
+
+// Why no window can be opened here ("" when one can), asked before a windowed
+// run starts; the window layer installs it with its loop.
+using DisplayCheck = std::function<std::string()>;
+void SetDisplayCheck(DisplayCheck check);
+std::string WindowUnavailable();
 
 }  // namespace engine

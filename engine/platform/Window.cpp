@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -319,7 +320,9 @@ int Window::Run(Runtime& rt, const RunOptions& o) {
     }
     script::ScriptRunner script;
     const bool scripted = !o.scriptPath.empty();
-    if (scripted) script.LoadFile(o.scriptPath);
+    LoadScript(script, o);
+    // A script replays on the headless clock, whatever the frames really take.
+    const bool fixedStep = o.fixedStep || scripted;
     // A scripted screenshot saves the frame last shown, as the commands before
     // it left the game; the copy is only kept when a script runs.
     script::ScriptRunner::screenshotHook = [](const std::string& file) { return SaveKeptFrame(file); };
@@ -336,7 +339,7 @@ int Window::Run(Runtime& rt, const RunOptions& o) {
         }
         script.BeforeFrame();
         auto now = Clock::now();
-        float dt = first ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
+        float dt = first || fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(now - last).count();
         last = now;
         first = false;
         rt.StepFrame(std::clamp(dt, 1e-4f, 0.1f));
@@ -349,17 +352,53 @@ int Window::Run(Runtime& rt, const RunOptions& o) {
     }
     // Closed by the player: the last frame is already on screen.
     if (closed && !o.screenshotPath.empty()) {
-        if (S().kept) SaveKeptFrame(o.screenshotPath);
-        else SavePixels(o.screenshotPath, 0, GL_FRONT, Screen::width, Screen::height);
+        if (S().kept) SaveOrSay(o.screenshotPath, S().keptFbo, GL_COLOR_ATTACHMENT0, S().keptW, S().keptH);
+        else SaveOrSay(o.screenshotPath, 0, GL_FRONT, Screen::width, Screen::height);
     }
     script::ScriptRunner::screenshotHook = nullptr;
     Close();
     return 0;
 }
 
+std::string Window::Unavailable() {
+    const auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    const std::string headless =
+        "; play without a window with --headless, or on a virtual screen: xvfb-run -a galleys ...";
+    // A driver asked for by name (the offscreen or dummy one of a test) is the caller's choice.
+    if (set("SDL_VIDEODRIVER")) {
+        if (SDL_VideoInit(nullptr) != 0)
+            return std::string("no window: SDL's video driver \"") + std::getenv("SDL_VIDEODRIVER") +
+                   "\" does not start (" + SDL_GetError() + ")" + headless;
+        SDL_VideoQuit();
+        return "";
+    }
+    // Left to itself SDL falls back to an invisible offscreen window, so only the
+    // drivers that show something are tried: X11 or Wayland where their display
+    // is named, else the console's own screen (KMS/DRM).
+    std::vector<const char*> drivers;
+    if (set("DISPLAY")) drivers.push_back("x11");
+    if (set("WAYLAND_DISPLAY")) drivers.push_back("wayland");
+    drivers.push_back("KMSDRM");
+    std::string failed;
+    for (const char* d : drivers) {
+        if (SDL_VideoInit(d) == 0) {
+            SDL_VideoQuit();
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, d);
+            return "";
+        }
+        if (std::strcmp(d, "KMSDRM") != 0) failed += std::string(failed.empty() ? "" : ", ") + d + ": " + SDL_GetError();
+    }
+    if (failed.empty()) return "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)" + headless;
+    return "the display cannot be reached (" + failed + ")" + headless;
+}
+
 namespace {
 const bool installed = [] {
     SetWindowLoop([](Runtime& rt, const RunOptions& o) { return Window::Run(rt, o); });
+    SetDisplayCheck([] { return Window::Unavailable(); });
     return true;
 }();
 }  // namespace

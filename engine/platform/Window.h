@@ -31,6 +31,10 @@ public:
     static void* glContext();  // an SDL_GLContext
     static bool isOpen() { return sdlWindow() != nullptr; }
 
+    // Why no window can be shown here, "" when one can: asked before a windowed
+    // run, so a machine without a display is told so at once. An SDL_VIDEODRIVER
+    // set by the caller (offscreen, dummy) is used as given.
+    static std::string Unavailable();
     // Opens the window with its context made current; false and a log line when it cannot.
     static bool Open(int width, int height, const std::string& title = "Galleys");
     static void Close();
