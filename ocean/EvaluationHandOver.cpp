@@ -15,6 +15,8 @@ EvaluationHandOver::EvaluationHandOver(RunOnWorker runOnWorker)
 // ThreadSanitizer, which cannot follow a lone fence, checks the hand-over).
 bool EvaluationHandOver::done() const { return m_state->done.load(std::memory_order_seq_cst); }
 
+void EvaluationHandOver::Wait() const { m_state->done.wait(false, std::memory_order_seq_cst); }
+
 bool EvaluationHandOver::Update(const std::function<void()>& upload, Job evaluate) {
     if (!done()) return false;
     if (upload) upload();
@@ -38,6 +40,7 @@ void EvaluationHandOver::RunThreaded(Shared& state, const Job& evaluate) {
         engine::Log::Error("Ocean: wave evaluation failed");
     }
     state.done.store(true, std::memory_order_seq_cst);
+    state.done.notify_all();
 }
 
 }  // namespace PhillipsOcean

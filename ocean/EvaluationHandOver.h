@@ -27,6 +27,8 @@ public:
 
     // True when no evaluation is in flight.
     bool done() const;
+    // Blocks until the evaluation in flight, if any, has returned.
+    void Wait() const;
 
 private:
     struct Shared {

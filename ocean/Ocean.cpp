@@ -198,6 +198,9 @@ void Ocean::Update() {
     FollowSky();
     FollowCamera();
     const float t = static_cast<float>(std::fmod(engine::Time::realtimeSinceStartup, kSeaPeriod));
+    // Hulls ride the heights shown: on the fixed clock the last evaluation always
+    // lands in the next frame, so a scripted battle replays exactly.
+    if (engine::Time::fixedStep) m_handOver.Wait();
     m_handOver.Update(
         [this, t] {
             m_mesh->SetVertices(m_sim->m_vertices);

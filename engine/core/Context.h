@@ -32,6 +32,7 @@ struct TimeState {
     double unscaledTime = 0.0;
     double realtimeSinceStartup = 0.0;
     long frameCount = 0;
+    bool fixedStep = false;
 };
 
 struct ScreenState {

@@ -20,6 +20,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace {
@@ -323,6 +324,7 @@ int Window::Run(Runtime& rt, const RunOptions& o) {
     LoadScript(script, o);
     // A script replays on the headless clock, whatever the frames really take.
     const bool fixedStep = o.fixedStep || scripted;
+    Time::fixedStep = fixedStep;
     // A scripted screenshot saves the frame last shown, as the commands before
     // it left the game; the copy is only kept when a script runs.
     script::ScriptRunner::screenshotHook = [](const std::string& file) { return SaveKeptFrame(file); };

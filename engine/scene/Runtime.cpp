@@ -31,6 +31,7 @@ std::vector<Registered>& Factories() {
 Runtime::Runtime(bool headless) : headless_(headless) {
     TheCurrent() = this;
     Time::Reset();
+    Time::fixedStep = headless;
     scene_ = std::make_unique<Scene>("");
 }
 

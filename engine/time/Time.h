@@ -15,6 +15,10 @@ struct Time {
     static constinit inline double& unscaledTime = Context::Get().time.unscaledTime;
     static constinit inline double& realtimeSinceStartup = Context::Get().time.realtimeSinceStartup;
     static constinit inline long& frameCount = Context::Get().time.frameCount;
+    // Frames of one fixed length (headless, or a script in a window): work handed
+    // to other threads is waited for where its result feeds the game, so a run
+    // replays frame for frame whatever the machine's speed.
+    static constinit inline bool& fixedStep = Context::Get().time.fixedStep;
 
     static void Reset() { Context::Get().time = TimeState{}; }
 };

@@ -172,3 +172,31 @@ TEST(EvaluationHandOverTest, QueueThatRefusesLeavesTheOceanIdle) {
     EXPECT_THROW(handOver.Update({}, [] {}), std::runtime_error);
     EXPECT_TRUE(handOver.done());
 }
+
+// On the fixed clock the frame waits for the evaluation in flight: every frame
+// uploads, and each upload shows the evaluation queued the frame before.
+TEST(EvaluationHandOverTest, WaitingEachFrameHandsOverEveryFrameInOrder) {
+    TestWorker worker;
+    EvaluationHandOver handOver(worker.Hook());
+    std::vector<int> result(4096, 0);
+    int seen = -1;
+    bool skipped = false, torn = false;
+    for (int frame = 0; frame < 100; ++frame) {
+        handOver.Wait();
+        const bool handed = handOver.Update(
+            [&] {
+                torn = torn || result.front() != result.back();
+                skipped = skipped || result[0] != seen + 1;
+                seen = result[0];
+            },
+            [&, frame] {
+                std::this_thread::sleep_for(std::chrono::microseconds(frame % 3 * 200));
+                for (int& x : result) x = frame + 1;
+            });
+        EXPECT_TRUE(handed);
+    }
+    handOver.Wait();
+    EXPECT_FALSE(skipped);
+    EXPECT_FALSE(torn);
+    EXPECT_EQ(seen, 99);
+}
