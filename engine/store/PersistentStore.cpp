@@ -267,7 +267,34 @@ bool WriteBatch(State& s, const std::vector<std::string>& keys, bool all, std::s
     });
 }
 
-std::optional<Value> DecodeRow(sqlite3_stmt* st) {
+// An integer row in another shape than SQLite's own integers: decimal text
+// ("1234", as other tools write it) or a whole real. Nothing for anything else.
+std::optional<int64_t> LenientInteger(sqlite3_stmt* st, int column) {
+    if (column == SQLITE_FLOAT) {
+        double d = sqlite3_column_double(st, 2);
+        if (d != d || d < -9.2e18 || d > 9.2e18 || d != static_cast<double>(static_cast<int64_t>(d)))
+            return std::nullopt;
+        return static_cast<int64_t>(d);
+    }
+    if (column != SQLITE_TEXT) return std::nullopt;
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+    const char* end = p + sqlite3_column_bytes(st, 2);
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    while (end > p && (end[-1] == ' ' || end[-1] == '\t')) --end;
+    if (p < end && *p == '+') ++p;
+    int64_t n = 0;
+    auto [last, ec] = std::from_chars(p, end, n);
+    if (p == end || last != end) return std::nullopt;
+    if (ec == std::errc::result_out_of_range)
+        return *p == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    if (ec != std::errc()) return std::nullopt;
+    return n;
+}
+
+// One row as the mirror keeps it. `note` says what was made of a row in an
+// unexpected shape (one log line each, by the caller); a row that cannot be
+// read at all is nothing, and reads as absent.
+std::optional<Value> DecodeRow(sqlite3_stmt* st, std::string& note) {
     const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
     if (!type) return std::nullopt;
     std::string t = type;
@@ -280,11 +307,29 @@ std::optional<Value> DecodeRow(sqlite3_stmt* st) {
         v.s.assign(static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(st, 2)));
         return v;
     }
-    if (t == "int" && column == SQLITE_INTEGER) {
-        sqlite3_int64 n = sqlite3_column_int64(st, 2);
-        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    if (t == "int") {
+        std::optional<int64_t> n;
+        if (column == SQLITE_INTEGER) {
+            n = sqlite3_column_int64(st, 2);
+        } else if ((n = LenientInteger(st, column))) {
+            note = "an integer stored as " + std::string(column == SQLITE_TEXT ? "text" : "a real number") +
+                   "; read as " + std::to_string(*n);
+        }
+        if (!n) {
+            const unsigned char* text = sqlite3_column_text(st, 2);
+            note = "not an integer (" + LogValue(text ? reinterpret_cast<const char*>(text) : "") +
+                   "); it reads as absent";
+            return std::nullopt;
+        }
+        // Beyond 32 bits: the nearest value an int key can hold.
+        constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+        if (*n < lo || *n > hi) {
+            int64_t clamped = *n < lo ? lo : hi;
+            note = "outside 32 bits (" + std::to_string(*n) + "); read as " + std::to_string(clamped);
+            n = clamped;
+        }
         v.kind = Kind::Int;
-        v.i = static_cast<int32_t>(n);
+        v.i = static_cast<int32_t>(*n);
         return v;
     }
     if (t == "float" && (column == SQLITE_FLOAT || column == SQLITE_INTEGER)) {
@@ -293,6 +338,7 @@ std::optional<Value> DecodeRow(sqlite3_stmt* st) {
         return v;
     }
     // A row someone edited into another shape reads as absent.
+    note = "type " + LogValue(t) + " with a value of another kind; it reads as absent";
     return std::nullopt;
 }
 
@@ -460,9 +506,11 @@ OpenResult TryOpen(State& s, std::string& why, std::map<std::string, Value>* val
         while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
             const unsigned char* key = sqlite3_column_text(select.get(), 0);
             if (!key) continue;
-            if (auto v = DecodeRow(select.get()))
-                rows[std::string(reinterpret_cast<const char*>(key),
-                                 static_cast<size_t>(sqlite3_column_bytes(select.get(), 0)))] = *v;
+            std::string name(reinterpret_cast<const char*>(key), static_cast<size_t>(sqlite3_column_bytes(select.get(), 0)));
+            std::string note;
+            std::optional<Value> v = DecodeRow(select.get(), note);
+            if (!note.empty()) Log::Warning("store " + LogValue(s.path) + ": key " + LogValue(name) + " is " + note);
+            if (v) rows[name] = *v;
         }
         if (rc != SQLITE_DONE) return fail(rc, ErrorText(db, rc));
         *values = std::move(rows);

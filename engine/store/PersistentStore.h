@@ -10,6 +10,10 @@
 //
 // A read with another type than the key was written with gives the default
 // ("", 0, 0.0f). Until Open() is called the store lives in memory only.
+// Rows are read leniently where that is safe: an int row holding decimal text
+// ("1234") or a whole real reads as that integer, one beyond 32 bits as the
+// nearest int32; a row that cannot be read reads as absent. Each such row
+// costs one log line when the file is opened.
 // Main thread only.
 //
 // One player action that writes several keys does it in a batch, so a kill

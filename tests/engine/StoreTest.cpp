@@ -147,6 +147,44 @@ TEST_F(StoreTest, ValuesSurviveCloseAndReopen) {
     EXPECT_FALSE(PersistentStore::HasKey("gone"));
 }
 
+// Integer rows in the shapes other tools write them are read where that is
+// safe, each odd row with one log line; what cannot be an integer reads as
+// absent, also with its log line, so no default ever replaces it unsaid.
+TEST_F(StoreTest, IntegersStoredAsTextOrBeyond32BitsAreReadLenientlyWithOneLogLineEach) {
+    PersistentStore::Open(path_);
+    PersistentStore::SetInt("plain", 5);
+    PersistentStore::Close();
+    {
+        Peer peer(path_);
+        peer.Exec("INSERT INTO prefs VALUES('gold', 'int', '1234'), ('spaced', 'int', ' +42 '), "
+                  "('negative', 'int', '-17'), ('whole', 'int', 7.0), ('huge', 'int', 5000000000), "
+                  "('tiny', 'int', '-99999999999999999999'), ('half', 'int', 7.5), ('word', 'int', 'many'), "
+                  "('mixed', 'int', '12abc'), ('name', 'string', 'Thebes')");
+    }
+    LogCapture log;
+    PersistentStore::Open(path_);
+    struct Case {
+        const char* key;
+        bool present;
+        int32_t value;
+    } cases[] = {{"gold", true, 1234},        {"spaced", true, 42},   {"negative", true, -17},
+                 {"whole", true, 7},          {"huge", true, INT32_MAX}, {"tiny", true, INT32_MIN},
+                 {"half", false, 0},          {"word", false, 0},     {"mixed", false, 0},
+                 {"plain", true, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(PersistentStore::HasKey(c.key), c.present);
+        EXPECT_EQ(PersistentStore::GetInt(c.key), c.value);
+        EXPECT_EQ(log.Count("key \"" + std::string(c.key) + "\""), std::string(c.key) == "plain" ? 0 : 1);
+    }
+    EXPECT_EQ(PersistentStore::GetString("name"), "Thebes");
+    EXPECT_EQ(log.CountLevel(LogLevel::Warning), 9);
+    // Written back in the store's own form.
+    PersistentStore::SetInt("gold", PersistentStore::GetInt("gold") + 1);
+    PersistentStore::Close();
+    EXPECT_EQ(Peer(path_).Row("gold"), "int|integer|1235");
+}
+
 // A store whose key index lost a row (found by the store-open fuzz target):
 // the index is rebuilt from the rows, every value is kept, and what is written
 // afterwards reads back after a reopen.
