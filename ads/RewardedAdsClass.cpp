@@ -2,6 +2,7 @@
 
 #include "ads/VideoAllowance.h"
 #include "core/PanelRefresh.h"
+#include "core/Purse.h"
 #include "core/StoreKeys.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
@@ -63,7 +64,7 @@ void RewardedAdsClass::OnAdsDidFinish(const std::string&, engine::ShowResult res
             break;
     }
     add_gold = VideoAllowance::kRewardGold;
-    i_gold = PersistentStore::GetInt(keys::kGold) + add_gold;
+    i_gold = purse::Add(PersistentStore::GetInt(keys::kGold), add_gold);
     PersistentStore::SetInt(keys::kGold, i_gold);
     // The status strip shows the new gold at once, in whichever scene the video ended.
     if (auto* status = FindPanel<StatusPanel>("CanvasUI")) status->RefreshStatus();

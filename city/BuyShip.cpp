@@ -5,6 +5,7 @@
 #include "city/PanelParts.h"
 #include "city/PriceText.h"
 #include "city/ShipyardAdapter.h"
+#include "core/Purse.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(BuyShip);
@@ -37,8 +38,8 @@ void BuyShip::PayAndBerth(const std::string& prefab, int silverPrice, int goldPr
     PersistentStore::Batch batch;
     int silver = PersistentStore::GetInt(keys::kSilver);
     int gold = PersistentStore::GetInt(keys::kGold);
-    PersistentStore::SetInt(keys::kSilver, silver - silverPrice);
-    PersistentStore::SetInt(keys::kGold, gold - goldPrice);
+    PersistentStore::SetInt(keys::kSilver, purse::Add(silver, -static_cast<int64_t>(silverPrice)));
+    PersistentStore::SetInt(keys::kGold, purse::Add(gold, -static_cast<int64_t>(goldPrice)));
     PersistentStore::SetString(keys::ShipSlot(slot), prefab);
 }
 

@@ -10,7 +10,9 @@
 #include "city/PanelSwitch.h"
 #include "city/VictoryPanel.h"
 #include "core/LocalizedTable.h"
+#include "core/Purse.h"
 #include "core/StoreKeys.h"
+#include "core/StoredCount.h"
 #include "core/TextFormat.h"
 #include "core/goods.h"
 #include "engine/ui/Text.h"
@@ -34,13 +36,6 @@ engine::Text* FindText(const std::string& path) {
 // Grouped digits, and the short form above six digits, so any amount fits the strip.
 void Show(engine::Text* text, int value, const textformat::NumberStyle& style) {
     if (text) text->SetText(textformat::Short(value, style));
-}
-
-// Totals never wrap around, whatever a damaged store holds.
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-    int64_t sum = static_cast<int64_t>(a) + b;
-    sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    return static_cast<int32_t>(sum);
 }
 
 bool IsGoodsKey(const std::string& name) {
@@ -83,11 +78,11 @@ void CanvasUIData::RefreshStatus() {
 
 void CanvasUIData::GetPlayerUIData() {
     if (!b_started) return;
-    i_silver = SaturatingAdd(PersistentStore::GetInt(keys::kSilver), add_silver);
+    i_silver = purse::Add(PersistentStore::GetInt(keys::kSilver), add_silver);
     PersistentStore::SetInt(keys::kSilver, i_silver);
     i_gold = PersistentStore::GetInt(keys::kGold);
     i_level = PersistentStore::GetInt(keys::kLevel);
-    i_score = SaturatingAdd(PersistentStore::GetInt(keys::kScore), add_score);
+    i_score = purse::Add(PersistentStore::GetInt(keys::kScore), add_score);
     PersistentStore::SetInt(keys::kScore, i_score);
     Show(t_level, i_level, style_);
     Show(t_score, i_score, style_);
@@ -134,9 +129,9 @@ void CanvasUIData::UpdateGoodsData() {
     s_win1_name = PersistentStore::GetString(keys::kWin1Name);
     s_win2_name = PersistentStore::GetString(keys::kWin2Name);
     s_win3_name = PersistentStore::GetString(keys::kWin3Name);
-    i_win1_quantity = PersistentStore::GetInt(keys::kWin1Quantity);
-    i_win2_quantity = PersistentStore::GetInt(keys::kWin2Quantity);
-    i_win3_quantity = PersistentStore::GetInt(keys::kWin3Quantity);
+    i_win1_quantity = storedcount::Read(keys::kWin1Quantity, 0);
+    i_win2_quantity = storedcount::Read(keys::kWin2Quantity, 0);
+    i_win3_quantity = storedcount::Read(keys::kWin3Quantity, 0);
 
     auto credit = [](const std::string& name, int quantity, int& stock) {
         if (name.empty()) return;
@@ -145,7 +140,7 @@ void CanvasUIData::UpdateGoodsData() {
             Log::Error("CanvasUIData: loot \"" + name + "\" is no goods key; not credited");
             return;
         }
-        stock = SaturatingAdd(PersistentStore::GetInt(name), quantity);
+        stock = purse::Add(PersistentStore::GetInt(name), quantity);
         PersistentStore::SetInt(name, stock);
     };
     credit(s_win1_name, i_win1_quantity, i_goods1);
@@ -172,8 +167,9 @@ void CanvasUIData::ShowCanvasWinBattle() {
 }
 
 void CanvasUIData::Update() {
-    add_silver = PersistentStore::GetInt(keys::kAddSilver);
-    add_score = PersistentStore::GetInt(keys::kAddScore);
+    // A pending reward is never negative: a damaged one is put right, not left in the store.
+    add_silver = storedcount::Read(keys::kAddSilver, 0);
+    add_score = storedcount::Read(keys::kAddScore, 0);
     if (add_silver <= 0 && add_score <= 0) {
         // Nothing pending; a later refresh by another panel must not add these.
         add_silver = add_score = 0;
@@ -188,10 +184,6 @@ void CanvasUIData::Update() {
 }
 
 void CanvasUIData::CreditPending() {
-    // A pending reward is never negative.
-    add_silver = std::max(0, add_silver);
-    add_score = std::max(0, add_score);
-
     // The fields go back to 0 whatever happens, so no later refresh adds them.
     struct ClearFields {
         CanvasUIData* self;

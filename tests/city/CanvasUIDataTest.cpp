@@ -119,7 +119,8 @@ TEST(CityStatusTest, PendingRewardsByScene) {
         {"two levels at once, one notice", "2_SceneCity", 400, 0, 700, {"2", "1100", "100", "7"}, 2, true, true},
         {"silver alone still credits", "2_SceneCity", 480, 25, 0, {"0", "480", "125", "7"}, 0, true, false},
         {"nothing pending", "2_SceneCity", 480, 0, 0, {"0", "480", "100", "7"}, 0, false, false},
-        {"negative pending is no reward", "2_SceneCity", 480, -50, 0, {"0", "480", "100", "7"}, 0, false, false},
+        // and is put right in the store, not left there
+        {"negative pending is no reward", "2_SceneCity", 480, -50, -3, {"0", "480", "100", "7"}, 0, false, false},
         {"on the map a level comes silently", "1_StrategicMap", 480, 30, 40, {"1", "520", "130", "7"}, 1, false,
          false},
     };
@@ -142,7 +143,7 @@ TEST(CityStatusTest, PendingRewardsByScene) {
             EXPECT_EQ(CanvasOn(h, "CanvasNextLevel"), c.nextLevel && !c.victory);
         }
         EXPECT_EQ(PanelSwitch::MapDraggingOn(), !(c.victory || c.nextLevel));
-        if (c.addSilver > 0 || c.addScore > 0) {
+        if (c.addSilver != 0 || c.addScore != 0) {
             EXPECT_EQ(PersistentStore::GetInt("add_silver"), 0);
             EXPECT_EQ(PersistentStore::GetInt("add_score"), 0);
         }
@@ -224,6 +225,8 @@ TEST(CityStatusTest, LootGoesIntoGoodsOnly) {
         {{{"", 9}, {"wine", 1}, {"", 0}}, {{"iron", 2}, {"wine", 1}}},
         // A slot naming no good never pays into the purse or the level.
         {{{"gold", 500}, {"level", 3}, {"salt", 1}}, {{"gold", 7}, {"level", 0}, {"salt", 1}}},
+        // A negative quantity takes nothing from the hold.
+        {{{"iron", -4}, {"", 0}, {"", 0}}, {{"iron", 2}}},
     };
     for (const Case& c : cases) {
         GameHarness h(MenuFixture());
