@@ -4,6 +4,8 @@
 
 #include "ads/RewardedAdsClass.h"
 #include "ads/VideoAllowance.h"
+#include "ads/VideoNotice.h"
+#include "core/MapDragging.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -39,7 +41,7 @@ void CanvasMoneyData::Start() {
     txtTimer = FindText(std::string(kPanel) + "i_timer/Text");
     SetText(txtQuantity, VideoAllowance::Counter(0));
     SetText(txtTimer, "00:00:00");
-    adtimes = PersistentStore::GetInt(keys::kAdtimes);
+    adtimes = VideoAllowance::Watched();
     SetText(txtQuantity, VideoAllowance::Counter(adtimes));
     if (adtimes > 1) ads_full = true;
     CanvasMoney = engine::GameObject::Find("CanvasMoney");
@@ -66,13 +68,13 @@ void CanvasMoneyData::SetButton(bool on) {
 }
 
 void CanvasMoneyData::Update() {
-    adtimes = PersistentStore::GetInt(keys::kAdtimes);
+    adtimes = VideoAllowance::Watched();
     if (!ads_full) {
         SetButton(true);
         return;
     }
     SetButton(false);
-    adTime = VideoAllowance::End(PersistentStore::GetString(keys::kAdTime));
+    adTime = VideoAllowance::StoredEnd();
     diff = adTime - engine::DateTime::Now();
     if (VideoAllowance::WaitGoesOn(diff)) {
         SetText(txtTimer, VideoAllowance::Countdown(diff));
@@ -85,17 +87,23 @@ void CanvasMoneyData::Update() {
 }
 
 void CanvasMoneyData::OnClick() {
-    adtimes = PersistentStore::GetInt(keys::kAdtimes);
-    adTime = VideoAllowance::End(PersistentStore::GetString(keys::kAdTime));
-    if (!VideoAllowance::Online()) {
-        // Nothing to watch: the panel goes, the allowance stays as it was.
+    adtimes = VideoAllowance::Watched();
+    adTime = VideoAllowance::StoredEnd();
+    if (VideoAllowance::Online() && adtimes > 1) return;
+    bool played = false;
+    if (VideoAllowance::Online()) {
+        auto request = std::make_shared<RewardedAdsClass>();
+        request->Start();
+        played = request->ShowAd();
+    }
+    if (!played) {
+        // Nothing to watch: the panel closes as its close button does, the map
+        // is the player's again, a notice says why, the allowance stays as it was.
+        MapDragging::Set(true);
         if (auto* canvas = CanvasMoney ? CanvasMoney->GetComponent<engine::Canvas>() : nullptr) canvas->enabled = false;
+        VideoNotice::NoConnection();
         return;
     }
-    if (adtimes > 1) return;
-    auto request = std::make_shared<RewardedAdsClass>();
-    request->Start();
-    if (!request->ShowAd()) return;  // nothing played, nothing counted
     ++adtimes;
     // The count and the wait's start reach the store together.
     PersistentStore::Batch batch;

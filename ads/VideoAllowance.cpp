@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "core/StoreKeys.h"
+#include "core/StoredCount.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/PersistentStore.h"
 
@@ -18,11 +20,26 @@ std::string Countdown(engine::TimeSpan diff) {
     return buf;
 }
 
-bool WaitGoesOn(engine::TimeSpan diff) { return diff.Hours() > 0 || diff.Minutes() > 0 || diff.Seconds() > 0; }
+bool WaitGoesOn(engine::TimeSpan diff) { return diff.seconds > 0; }
 
 engine::DateTime End(const std::string& adTime) {
     return engine::DateTime::Parse(adTime).value_or(engine::DateTime::FromFields(1, 1, 1, 0, 0, 0));
 }
+
+engine::DateTime StoredEnd() {
+    const std::string text = PersistentStore::GetString(keys::kAdTime);
+    engine::DateTime end = End(text);
+    const engine::DateTime now = engine::DateTime::Now();
+    const engine::DateTime latest = now.AddHours(kWaitHours);
+    if (end <= latest) return end;
+    engine::Log::Warning("video wait: its end " + engine::LogValue(text) + " lies more than " +
+                         std::to_string(static_cast<int>(kWaitHours)) + " hours ahead (the clock was moved back); " +
+                         "it ends at " + latest.ToString());
+    PersistentStore::SetString(keys::kAdTime, latest.ToString());
+    return latest;
+}
+
+int Watched() { return storedcount::Read(keys::kAdtimes, 0, kVideos); }
 
 void StartWait() { PersistentStore::SetString(keys::kAdTime, engine::DateTime::Now().AddHours(kWaitHours).ToString()); }
 

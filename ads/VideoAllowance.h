@@ -14,12 +14,17 @@ inline constexpr int kRewardGold = 2;
 
 // "0/2", "1/2", "2/2".
 std::string Counter(int adtimes);
-// "hh:mm:ss" of the span's clock parts (days are not shown).
+// "hh:mm:ss" of the span's clock parts (days are not shown: a wait is never longer than four hours).
 std::string Countdown(engine::TimeSpan diff);
-// True while any of the hours, minutes or seconds parts is above 0.
+// True while some of the span is left, whole days included.
 bool WaitGoesOn(engine::TimeSpan diff);
 // The wait's end read back; an empty or unreadable text gives the earliest date.
 engine::DateTime End(const std::string& adTime);
+// The stored wait's end, never more than four hours from now: an end further
+// ahead (the clock was moved back) is brought to now + 4 h in the store, with one log line.
+engine::DateTime StoredEnd();
+// Videos watched in the current allowance, "adtimes" held within 0..2.
+int Watched();
 // "adTime" = now + 4 hours.
 void StartWait();
 // Two more videos: "adtimes" 0 and "adTime" "", in one transaction.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the panels of battle outcomes and rewarded videos: the city's victory,
 defeat and next-level panels, the money panel, the battles' mission-result panel
-with its video offer, and the house video's card (content/Ads/HouseVideo).
+with its video offer, the house video's card (content/Ads/HouseVideo) and the
+notice shown when no video can be played (content/Ads/VideoNotice).
 Their pictures are SVGs beside their PNGs, rendered by tools/svg_to_png.sh."""
 import json
 import os
@@ -154,6 +155,13 @@ def mission_result():
         ads_window()])
 
 
+def video_notice():
+    """The short notice when no video can be played; takes no touches, hidden at start."""
+    return node("VideoNotice", [{"type": "Canvas", "sortingOrder": 90, "enabled": False}, {"type": "VideoNotice"}], [
+        node("Plate", [rt((0, -120), (520, 76)), image("Canvas/Message/plate", raycast=False)], [
+            node("Text", [stretch((40, 12)), text("", 28, color=TITLE_INK, style="Bold", wrap=False)])])])
+
+
 def house_video():
     """The house video's card; the ad service animates its parts by these names."""
     return node("HouseVideo", [{"type": "Canvas", "sortingOrder": 100}, image(color=[0.02, 0.03, 0.05, 1])], [
@@ -190,6 +198,7 @@ def main():
     write("Canvas/NextLevel/CanvasNextLevel.prefab.json", next_level())
     write("Canvas/MissionResult/CanvasMissionResult.prefab.json", mission_result())
     write("Ads/HouseVideo.prefab.json", house_video())
+    write("Ads/VideoNotice.prefab.json", video_notice())
     print("wrote the outcome, money and mission-result panels and the house video card")
 
 

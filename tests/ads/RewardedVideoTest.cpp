@@ -108,7 +108,9 @@ TEST(RewardedVideoTest, ASkippedVideoPaysNothing) {
     }
 }
 
-TEST(RewardedVideoTest, OfflineThePressHidesThePanelAndChangesNoKey) {
+// Offline the press closes the panel as its close button would, says "No
+// connection" for a few seconds without taking touches, and the map drags again.
+TEST(RewardedVideoTest, OfflineThePressSaysSoGivesTheMapBackAndChangesNoKey) {
     GameHarness h(Fixture(false));
     OpenMoney(h);
     PersistentStore::SetInt("adtimes", 1);
@@ -118,6 +120,15 @@ TEST(RewardedVideoTest, OfflineThePressHidesThePanelAndChangesNoKey) {
     h.Step(3);
     EXPECT_FALSE(CanvasOn(h, kMoney));
     EXPECT_FALSE(Advertisement::isShowing());
+    EXPECT_TRUE(CanvasOn(h, "VideoNotice"));
+    EXPECT_EQ(h.Text("VideoNotice/Plate/Text"), "No connection");
+    engine::GameObject* camera = h.Find("Main Camera");
+    const float x = camera->transform->position().x;
+    h.Drag(800, 400, 460, 400, 20);
+    h.Step(2);
+    EXPECT_GT(std::abs(camera->transform->position().x - x), 1.0f);
+    h.StepSeconds(3.5f);
+    EXPECT_FALSE(CanvasOn(h, "VideoNotice"));
     auto after = PersistentStore::Entries();
     ASSERT_EQ(before.size(), after.size());
     for (size_t i = 0; i < before.size(); ++i) {
@@ -125,6 +136,68 @@ TEST(RewardedVideoTest, OfflineThePressHidesThePanelAndChangesNoKey) {
         EXPECT_EQ(before[i].value, after[i].value) << before[i].key;
     }
     EXPECT_FALSE(Advertisement::isInitialized());  // offline, the map does not start the service
+}
+
+// The wait never runs longer than four hours: an end further ahead (the clock
+// was moved back) is brought to now + 4 h with one log line; days count.
+TEST(RewardedVideoTest, AWaitEndingMoreThanFourHoursAheadIsCappedAndDaysCount) {
+    struct Case {
+        double hoursAhead;
+        const char* timer;
+        bool capped;
+    } cases[] = {
+        {1.0, "00:59:59", false},        // a wait running as it should
+        {5.0, "03:59:59", true},         // the clock moved back an hour
+        {20.0 + 5.0 / 60, "03:59:59", true},  // moved back 20 h 05 min: not 5 minutes
+        {48.0, "03:59:59", true},        // whole days ahead
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hoursAhead);
+        FixedClock clock(kNoon);
+        GameHarness h(Fixture());
+        PersistentStore::SetInt("adtimes", 2);
+        PersistentStore::SetString("adTime", kNoon.AddHours(c.hoursAhead).ToString());
+        engine::LogCapture log;
+        OpenMoney(h);
+        clock.Advance(1);
+        h.Step();
+        EXPECT_EQ(h.Text(kTimer), c.timer);
+        EXPECT_EQ(PersistentStore::GetInt("adtimes"), 2);
+        EXPECT_EQ(PersistentStore::GetString("adTime"),
+                  c.capped ? kNoon.AddHours(4).ToString() : kNoon.AddHours(c.hoursAhead).ToString());
+        EXPECT_EQ(log.Count("moved back"), c.capped ? 1 : 0);
+        EXPECT_FALSE(Watch(h)->enabled);
+    }
+}
+
+// A count outside what the game gives it is put right in the store, with one log line.
+TEST(RewardedVideoTest, AnAllowanceCountOutOfRangeIsClampedWithOneLogLine) {
+    FixedClock clock(kNoon);
+    struct Case {
+        int stored, shown;
+    } cases[] = {{-5, 0}, {7, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        GameHarness h(Fixture());
+        PersistentStore::SetInt("adtimes", c.stored);
+        PersistentStore::SetString("adTime", kNoon.AddHours(2).ToString());
+        engine::LogCapture log;
+        OpenMoney(h);
+        EXPECT_EQ(h.Text(kQuantity), std::to_string(c.shown) + "/2");
+        EXPECT_EQ(PersistentStore::GetInt("adtimes"), c.shown);
+        EXPECT_EQ(log.Count("\"adtimes\" held"), 1);
+    }
+    // Clamped to 0, it allows two videos, no more.
+    GameHarness h(Fixture());
+    PersistentStore::SetInt("adtimes", -5);
+    OpenMoney(h);
+    for (int video = 1; video <= 3; ++video) {
+        h.Click(kWatch);
+        if (Advertisement::isShowing()) h.StepSeconds(Advertisement::kVideoSeconds + 1);
+        h.Step(2);
+    }
+    EXPECT_EQ(PersistentStore::GetInt("adtimes"), 2);
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 4);
 }
 
 TEST(RewardedVideoTest, TheMoneyPanelResetsAnAllowanceWhoseWaitIsOverOrUnreadable) {
@@ -141,6 +214,7 @@ TEST(RewardedVideoTest, TheMoneyPanelResetsAnAllowanceWhoseWaitIsOverOrUnreadabl
     }
 }
 
+// Whole days count: a wait is over only when none of it is left.
 TEST(RewardedVideoTest, TheCountdownShowsTheClockPartsOfTheWait) {
     struct Case {
         int64_t seconds;
@@ -148,7 +222,7 @@ TEST(RewardedVideoTest, TheCountdownShowsTheClockPartsOfTheWait) {
         bool goesOn;
     } cases[] = {
         {9, "00:00:09", true},        {3600 + 300, "01:05:00", true}, {4 * 3600 - 1, "03:59:59", true},
-        {0, "00:00:00", false},       {-5, "00:00:-5", false},        {24 * 3600, "00:00:00", false},
+        {0, "00:00:00", false},       {-5, "00:00:-5", false},        {24 * 3600, "00:00:00", true},
         {25 * 3600, "01:00:00", true},
     };
     for (const Case& c : cases) {
