@@ -1,11 +1,14 @@
 #include "battle/WinLoose.h"
 
+#include <algorithm>
+#include <exception>
 #include <memory>
 
 #include "ads/RewardedAdsClass.h"
 #include "ads/VideoAllowance.h"
 #include "city/ManageGoodsAdapter.h"
 #include "city/SendMissionResult.h"
+#include "core/Purse.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(WinLoose);
@@ -40,6 +43,9 @@ void WinLoose::Start() {
     s_target_name = PersistentStore::GetString(keys::kNameTargetGO);
     s_corsair_name = PersistentStore::GetString(keys::kCorsairGO);
     bads1 = bads2 = false;
+    const std::string& foe = currScene == kLane ? s_enemy : currScene == kArena ? s_target_name : s_corsair_name;
+    b_practice = !foe.empty() && PersistentStore::GetString(keys::Beaten(foe)) == keys::kDead;
+    if (b_practice) engine::Log::Info("battle: \"" + foe + "\" was beaten before; this victory pays nothing");
 }
 
 const std::string& WinLoose::LocalizeText(const std::string& s) { return loc.Lookup(TextTables::UI, s); }
@@ -68,47 +74,83 @@ void WinLoose::Update() {
     if (!ending_.Due(engine::Time::deltaTime)) return;
     victory = ending_.victory();
     defeat = ending_.defeat();
-    {
-        // Everything an outcome writes reaches the store together (both outcomes
-        // in one frame too): a kill leaves the battle either unfinished or whole.
+    if (victory) b_won = true;
+    if (defeat) b_lost = true;
+    // Everything an outcome writes reaches the store together (both outcomes
+    // in one frame too): a kill leaves the battle either unfinished, with
+    // nothing paid, or won and paid in full, whichever way the player leaves.
+    // A failed write undoes the lot; the panels still open, so the player can
+    // leave, and the failure is reported after them.
+    std::exception_ptr failure;
+    try {
         PersistentStore::Batch batch;
-        if (victory) Victory();
-        if (defeat) Defeat();
+        if (victory) WriteVictory();
+        if (defeat) WriteDefeat();
+    } catch (...) {
+        failure = std::current_exception();
     }
+    if (victory) ShowVictory();
+    if (defeat) engine::SceneManager::LoadScene("2_SceneCity");
     if (victory && !defeat && currScene != kLane) BattleEnding::FreezeUnderPanel();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void WinLoose::OnDestroy() { BattleEnding::Thaw(); }
 
-void WinLoose::Victory() {
-    b_won = true;
+void WinLoose::WriteVictory() {
+    // A replay leaves the first victory's rewards as they were (pending or paid).
+    if (b_practice) return;
     if (currScene == kLane) {
         CollectLoot("XML_Store/XML_enemy/BattleScene/" + PersistentStore::GetString(keys::kBattleScene));
         PersistentStore::SetString(keys::kResultBattle, "win");
         if (!s_enemy.empty()) PersistentStore::SetString(keys::Beaten(s_enemy), keys::kDead);
-        engine::SceneManager::LoadScene("2_SceneCity");
     } else if (currScene == kArena) {
         CollectLoot("XML_Store/XML_enemy/ArenaScene/" + PersistentStore::GetString(keys::kArenaScene));
         if (!s_target_name.empty()) PersistentStore::SetString(keys::Beaten(s_target_name), keys::kDead);
-        std::string text = LocalizeText("ReceiveGoldMission1v1");
-        text += GetMissionGold(s_target_name);
-        text += LocalizeText("NumberGold");
-        if (auto* panel = ResultPanel()) panel->OpenResultText(kResultPicture, s_target_name, text);
-        OfferVideo();
+        PayGold();
     } else if (currScene == kCorsair) {
         CollectCorsairLoot();
         if (!s_corsair_name.empty()) PersistentStore::SetString(keys::Beaten(s_corsair_name), keys::kDead);
-        if (auto* panel = ResultPanel()) panel->OpenCorsairResult(kResultPicture, LocalizeText("ReceiveGold1v1"));
-        OfferVideo();
+        PayGold();
     }
 }
 
-void WinLoose::Defeat() {
-    b_lost = true;
+void WinLoose::PayGold() {
+    add_gold = 0;
+    if (currScene == kCorsair) {
+        add_gold = SendMissionResult::kCorsairGold;
+    } else {
+        std::string gold = GetMissionGold(s_target_name);
+        if (auto parsed = engine::ElementScan::ParseInt(gold)) add_gold = std::max(0, *parsed);
+        else engine::Log::Error("battle: the mission of target \"" + s_target_name + "\" has no gold amount (\"" +
+                                gold + "\"); it pays no gold");
+    }
+    PersistentStore::SetInt(keys::kGold, purse::Add(PersistentStore::GetInt(keys::kGold), add_gold));
+}
+
+void WinLoose::ShowVictory() {
+    if (currScene == kLane) {
+        engine::SceneManager::LoadScene("2_SceneCity");
+        return;
+    }
+    auto* panel = ResultPanel();
+    if (b_practice) {
+        if (panel) panel->OpenCorsairResult(kResultPicture, LocalizeText("PracticeVictory"));
+    } else if (currScene == kArena) {
+        std::string text = LocalizeText("ReceiveGoldMission1v1");
+        text += GetMissionGold(s_target_name);
+        text += LocalizeText("NumberGold");
+        if (panel) panel->OpenResultText(kResultPicture, s_target_name, text);
+    } else if (currScene == kCorsair) {
+        if (panel) panel->OpenCorsairResult(kResultPicture, LocalizeText("ReceiveGold1v1"));
+    }
+    OfferVideo();
+}
+
+void WinLoose::WriteDefeat() {
     PersistentStore::SetString(keys::kResultBattle, "lost");
     // A lost mission is chosen afresh in the city.
     if (currScene != kLane) PersistentStore::DeleteKey(keys::kNameTargetGO);
-    engine::SceneManager::LoadScene("2_SceneCity");
 }
 
 void WinLoose::CollectLoot(const std::string& enemyFile) {
@@ -146,7 +188,7 @@ void WinLoose::CollectCorsairLoot() {
 }
 
 void WinLoose::OfferVideo() {
-    int adtimes = PersistentStore::GetInt(keys::kAdtimes);
+    int adtimes = VideoAllowance::Watched();
     if (!VideoAllowance::Online() || adtimes > 1) return;
     s1 = LocalizeText("WatchVideo");
     s2 = VideoAllowance::Counter(adtimes);

@@ -4,6 +4,7 @@
 
 #include "ads/RewardedAdsClass.h"
 #include "ads/VideoAllowance.h"
+#include "ads/VideoNotice.h"
 #include "city/MissionAdapter.h"
 #include "city/PanelSwitch.h"
 #include "core/StoreKeys.h"
@@ -52,12 +53,12 @@ void SendMissionResult::Start() {
     txtTitleAds = FindText(std::string(kAds) + "/Panel/Panel/i_title/Text");
     txtQuantityAds = FindText(std::string(kAds) + "/Panel/Panel/i_quantity/Text");
 
-    adtimes = PersistentStore::GetInt(keys::kAdtimes);
+    adtimes = VideoAllowance::Watched();
     if (adtimes > 1) ads_full = true;
 
     btnOK = FindButton("CanvasMissionResult/Panel/Panel/btnOK");
     btnClose = FindButton("CanvasMissionResult/Panel/Panel/btnClose");
-    if (btnOK) btnOK->onClick.AddListener([this] { PayAndLeave(); });
+    if (btnOK) btnOK->onClick.AddListener([this] { Leave(); });
     if (btnAds) btnAds->onClick.AddListener([this] { WatchVideo(); });
     if (btnNoAds) btnNoAds->onClick.AddListener([this] { PanelSwitch::Show(CanvasAds, false); });
 }
@@ -105,34 +106,22 @@ void SendMissionResult::OpenAdsWindow(const std::string& s1, const std::string& 
     if (txtQuantityAds) txtQuantityAds->SetText(s2);
 }
 
-void SendMissionResult::PayAndLeave() {
-    // One payment per victory, however often OK is pressed before the city loads.
-    if (b_paid) return;
-    add_gold = 0;
-    if (currScene == "4_ArenaScene") {
-        s_target = PersistentStore::GetString(keys::kNameTargetGO);
-        std::string gold = GetMissionGold(s_target);
-        auto parsed = engine::ElementScan::ParseInt(gold);
-        // A mission without a gold amount pays nothing and keeps the panel open.
-        if (!parsed) throw engine::DataError("mission of target \"" + s_target + "\" has no gold amount: \"" + gold + "\"");
-        add_gold = *parsed;
-    } else if (currScene == "5_CorsairScene") {
-        add_gold = 1;
-    }
-    i_gold = PersistentStore::GetInt(keys::kGold) + add_gold;
-    PersistentStore::SetInt(keys::kGold, i_gold);
-    b_paid = true;
+void SendMissionResult::Leave() {
     PanelSwitch::Show(CanvasMissionResult, false);
     engine::SceneManager::LoadScene("2_SceneCity");
 }
 
 void SendMissionResult::WatchVideo() {
-    adtimes = PersistentStore::GetInt(keys::kAdtimes);
-    adTime = VideoAllowance::End(PersistentStore::GetString(keys::kAdTime));
-    if (VideoAllowance::Online() && adtimes <= 1) {
-        auto request = std::make_shared<RewardedAdsClass>();
-        request->Start();
-        if (request->ShowAd()) {
+    adtimes = VideoAllowance::Watched();
+    adTime = VideoAllowance::StoredEnd();
+    if (adtimes <= 1) {
+        bool played = false;
+        if (VideoAllowance::Online()) {
+            auto request = std::make_shared<RewardedAdsClass>();
+            request->Start();
+            played = request->ShowAd();
+        }
+        if (played) {
             ++adtimes;
             PersistentStore::Batch batch;
             PersistentStore::SetInt(keys::kAdtimes, adtimes);
@@ -140,15 +129,18 @@ void SendMissionResult::WatchVideo() {
                 ads_full = true;
                 VideoAllowance::StartWait();
             }
+        } else {
+            // Offline, or the service would not play: say so rather than close without a word.
+            VideoNotice::NoConnection();
         }
     }
     PanelSwitch::Show(CanvasAds, false);
 }
 
 void SendMissionResult::Update() {
-    adtimes = PersistentStore::GetInt(keys::kAdtimes);
+    adtimes = VideoAllowance::Watched();
     if (!ads_full) return;
-    adTime = VideoAllowance::End(PersistentStore::GetString(keys::kAdTime));
+    adTime = VideoAllowance::StoredEnd();
     diff = adTime - engine::DateTime::Now();
     if (VideoAllowance::WaitGoesOn(diff)) return;
     ads_full = false;

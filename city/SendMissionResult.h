@@ -12,8 +12,9 @@ class Text;
 }  // namespace engine
 
 // The mission-result panel "CanvasMissionResult" of the arena and corsair
-// battles: the victory text, OK (pays the mission's gold, back to the city),
-// and the video offer "CanvasMissionResult/CanvasAds" with its allowance.
+// battles: the victory text, OK (back to the city; the victory itself paid the
+// mission's gold, so every way out of the battle keeps it), and the video
+// offer "CanvasMissionResult/CanvasAds" with its allowance.
 class SendMissionResult : public engine::Component {
 public:
     engine::Text* tx = nullptr;     // "Panel/Panel/PanelMsg/Text"
@@ -36,6 +37,8 @@ public:
 
     static inline const std::string kPictureFolder = "Canvas/MissionResult/ico/";
     static constexpr const char* kMissionList = "XML_Store/XML_mission/missionlist";
+    // What a corsair victory pays in gold.
+    static constexpr int kCorsairGold = 1;
 
     void Awake() override;
     void Start() override;
@@ -51,10 +54,10 @@ public:
     static std::optional<std::string> MissionGold(const std::string& target);
     static std::string MissionResult(const std::string& target, const std::string& langfile);
 
-    void PayAndLeave();
+    // OK: hides the panel and returns to the city.
+    void Leave();
     void WatchVideo();
 
 private:
     std::string GetMissionGold(const std::string& target);
-    bool b_paid = false;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/goods.h"
 #include "engine/Engine.h"
 #include "city/PanelSwitch.h"
 #include "tests/battle/OutcomeFixture.h"
@@ -295,19 +296,90 @@ TEST(OutcomeTest, RestartAndExitThroughThePauseAfterAVictoryPayOnce) {
     SinkAllEnemies(h);
     PlayOutTheEnding(h);
     h.Step(2);
-    // Restart: the same battle again, won again; the rewards are set, never added up.
+    // Restart: the same battle again, won again; the beaten target pays nothing more.
     engine::SceneManager::LoadScene("4_ArenaScene");
     h.Step(2);
     SinkAllEnemies(h);
     PlayOutTheEnding(h);
     h.Step(2);
     EXPECT_EQ(PersistentStore::GetInt("add_silver"), 200);
-    // Exit to the city without OK: the loot and silver arrive, the mission's gold does not.
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 3);
+    // Exit to the city without OK: the loot, the silver and the mission's gold all arrive once.
     engine::SceneManager::LoadScene("2_SceneCity");
     h.Step(3);
     EXPECT_EQ(PersistentStore::GetInt("silver"), 200);
     EXPECT_EQ(PersistentStore::GetInt("stone"), 1);
-    EXPECT_EQ(PersistentStore::GetInt("gold"), 0);
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 3);
+}
+
+// A kill at every store write point from the last enemy's sinking, through
+// the result panel's OK, to the city: the victory is either still to be won
+// (nothing paid, the foe alive) or, by the next city start, paid exactly once
+// (gold, silver, score and loot) with the foe marked dead.
+TEST(OutcomeTest, AKillAnywhereFromAnArenaOrCorsairVictoryToTheCityPaysItOnce) {
+    for (const char* scene : {"4_ArenaScene", "5_CorsairScene"}) {
+        SCOPED_TRACE(scene);
+        const testsupport::TempDir temp("galleys_outcome_kill");
+        std::string dir = temp.str();
+        std::string store = dir + "/prefs.sqlite";
+        auto options = [&] {
+            auto o = Fixture(false);
+            o.storePath = store;
+            return o;
+        };
+        auto seed = [&] {
+            PersistentStore::Open(store);
+            PersistentStore::DeleteAll();
+            Arena();
+            PersistentStore::SetString("corsairGO", "goCorsair2");
+            PersistentStore::SetInt("gold", 7);
+            PersistentStore::Close();
+        };
+        auto battle = [&] {
+            GameHarness h(options());
+            h.LoadScene(scene);
+            h.Step(2);
+            SinkAllEnemies(h);
+            h.Step(2);
+            h.Click(kOK);
+            h.Step(3);  // the city's start and first frames
+        };
+        auto city = [&] {
+            GameHarness h(options());
+            h.LoadScene("2_SceneCity");
+            h.Step(3);
+        };
+        const std::string foe = std::string(scene) == "4_ArenaScene" ? "goTestTarget" : "goCorsair2";
+        auto totals = [&] {
+            PersistentStore::Open(store);
+            std::string s = std::to_string(PersistentStore::GetInt("gold")) + " " +
+                            std::to_string(PersistentStore::GetInt("silver")) + " " +
+                            std::to_string(PersistentStore::GetInt("score")) + " ";
+            for (const char* g : goods::Keys())
+                if (int n = PersistentStore::GetInt(g)) s += std::string(g) + ":" + std::to_string(n) + " ";
+            s += PersistentStore::GetString(foe);
+            PersistentStore::Close();
+            return s;
+        };
+        long points = 0;
+        seed();
+        ASSERT_EQ(forked::Run(dir, 0, battle, &points), forked::Ending::Finished);
+        const std::string paid = totals();
+        ASSERT_NE(paid.find("dead"), std::string::npos) << paid;
+        ASSERT_EQ(paid.rfind("7 0 0 ", 0), std::string::npos) << paid;
+        for (long n = 1; n <= points; ++n) {
+            SCOPED_TRACE("killed at write point " + std::to_string(n) + " of " + std::to_string(points));
+            seed();
+            EXPECT_EQ(forked::Run(dir, n, battle), forked::Ending::Killed);
+            std::string after = totals();
+            if (after.find("dead") == std::string::npos) {
+                EXPECT_EQ(after, "7 0 0 ");
+                continue;
+            }
+            ASSERT_EQ(forked::Run(dir, 0, city), forked::Ending::Finished);
+            EXPECT_EQ(totals(), paid);
+        }
+    }
 }
 
 TEST(OutcomeTest, AKillAnywhereBetweenTheLastShotAndTheCityPaysTheVictoryOnce) {

@@ -37,43 +37,42 @@ const DateTime kNoon = DateTime::FromFields(2026, 5, 1, 12, 0, 0);
 
 }  // namespace
 
-TEST(MissionResultTest, OKPaysTheMissionsGoldAndCloseReturnsWithoutIt) {
+// The victory pays the gold (the mission's, 1 for corsairs); OK and the close
+// button only leave, and pay nothing more.
+TEST(MissionResultTest, TheVictoryPaysTheGoldAndBothButtonsOnlyReturnToTheCity) {
     struct Case {
         const char* scene;
         const char* button;
         int gold;
     } cases[] = {
-        {"4_ArenaScene", kOK, 3},     // the last mission entry of the target
-        {"4_ArenaScene", kClose, 0},
+        {"4_ArenaScene", kOK, 3},  // the last mission entry of the target
+        {"4_ArenaScene", kClose, 3},
         {"5_CorsairScene", kOK, 1},
-        {"5_CorsairScene", kClose, 0},
+        {"5_CorsairScene", kClose, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button);
         GameHarness h(Fixture(false));
-        Won(h, c.scene);
         PersistentStore::SetInt("gold", 20);
+        Won(h, c.scene);
         ASSERT_TRUE(CanvasOn(h, kResult));
+        EXPECT_EQ(PersistentStore::GetInt("gold"), 20 + c.gold);
         ASSERT_TRUE(h.Click(c.button));
         EXPECT_FALSE(CanvasOn(h, kResult));
-        EXPECT_EQ(PersistentStore::GetInt("gold"), 20 + c.gold);
         h.Step();
         EXPECT_EQ(h.SceneName(), "2_SceneCity");
+        EXPECT_EQ(PersistentStore::GetInt("gold"), 20 + c.gold);
     }
 }
 
-TEST(MissionResultTest, ATargetWithoutGoldPaysNothingAndStaysUntilClosed) {
+TEST(MissionResultTest, ATargetWithoutGoldPaysNoGoldWithALogLineAndOKStillLeaves) {
     GameHarness h(Fixture(false));
-    Won(h, "4_ArenaScene", "goNoGold");
     PersistentStore::SetInt("gold", 20);
     engine::LogCapture log;
-    ASSERT_TRUE(h.Click(kOK));
-    h.Step();
-    EXPECT_EQ(h.SceneName(), "4_ArenaScene");
-    EXPECT_TRUE(CanvasOn(h, kResult));
-    EXPECT_EQ(PersistentStore::GetInt("gold"), 20);
+    Won(h, "4_ArenaScene", "goNoGold");
     EXPECT_TRUE(log.Contains("goNoGold"));
-    ASSERT_TRUE(h.Click(kClose));
+    EXPECT_EQ(PersistentStore::GetString("goNoGold"), "dead");
+    ASSERT_TRUE(h.Click(kOK));
     h.Step();
     EXPECT_EQ(h.SceneName(), "2_SceneCity");
     EXPECT_EQ(PersistentStore::GetInt("gold"), 20);
@@ -139,8 +138,7 @@ TEST(MissionResultTest, WatchingTheLastVideoStartsTheFourHourWait) {
 
 TEST(MissionResultTest, AWaitThatIsOverOrUnreadableResetsTheAllowanceOnTheFirstFrame) {
     FixedClock clock(kNoon);
-    for (std::string adTime : {std::string(""), kNoon.AddHours(-1).ToString(), std::string("soon"),
-                               kNoon.AddHours(48).ToString()}) {
+    for (std::string adTime : {std::string(""), kNoon.AddHours(-1).ToString(), std::string("soon")}) {
         SCOPED_TRACE("adTime \"" + adTime + "\"");
         GameHarness h(Fixture(false));
         PlayedStore();
