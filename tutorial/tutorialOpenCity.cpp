@@ -240,6 +240,7 @@ void tutorialOpenCity::OpenMission1() {
     GameObject* item = GameObject::Find(kFirstMissionItem);
     MissionClick* click = item ? item->GetComponent<MissionClick>() : nullptr;
     if (click) click->GetMissionDetail(0);
+    else if (FirstMissionWon()) Log::Info("tutorialOpenCity: the first mission was won before; it is no longer listed");
     else Log::Error(std::string("tutorialOpenCity: no first mission item \"") + kFirstMissionItem + "\"");
     HidePanel(CanvasPirates3OpenMission);
     ShowPanel(CanvasPirates4OpenMission);
@@ -248,6 +249,12 @@ void tutorialOpenCity::OpenMission1() {
 void tutorialOpenCity::OpenMission2() {
     HidePanel(CanvasPirates4OpenMission);
     std::string target = PersistentStore::GetString(keys::kMissionTarget);
+    if (FirstMissionWon()) {
+        // A replay: the smuggler is gone from these waters; the last step leads to the practice battle.
+        if (CanvasMission) PanelSwitch::Show(CanvasMission, false);
+        ShowPanel(CanvasPirates5OpenMission);
+        return;
+    }
     if (target.empty()) {
         // No mission to lead to: the city stage ends here and shows again at the next city start.
         Log::Warning("tutorialOpenCity: no current mission target; the city steps end here");
@@ -275,13 +282,17 @@ void tutorialOpenCity::OpenMission3() {
         s_name = *name;
         s_xmlfile = *xmlfile;
         s_sound = list.Attr("sound_arena").value_or("");
-        // The battle is the first mission's: its outcome and reward follow the target's name.
+        // The battle is the first mission's: its outcome and reward follow the
+        // target's name. Won before, it is a practice that pays nothing again.
+        if (FirstMissionWon()) Log::Info("tutorialOpenCity: the first mission was won before; its battle is a practice");
         PersistentStore::SetString(keys::kNameTargetGO, s_name);
         PersistentStore::SetString(keys::kArenaScene, s_xmlfile);
         PersistentStore::SetString(keys::kSoundArena, s_sound);
         engine::SceneManager::LoadScene(kArenaScene);
     }
 }
+
+bool tutorialOpenCity::FirstMissionWon() { return PersistentStore::GetString(keys::Beaten(kFirstArena)) == keys::kDead; }
 
 void tutorialOpenCity::OpenCinema1() {
     if (GameObject::Find("goPlayer")) FindCinemaCamera();

@@ -104,6 +104,8 @@ private:
     static void Wire(engine::Button* button, void (tutorialOpenCity::*handler)(), tutorialOpenCity* self);
 
     void ReadProgress();
+    // The first mission's target was beaten (a replay of the tutorial).
+    static bool FirstMissionWon();
     engine::Camera* MainCamera() const;
     void MoveCameraOver(engine::GameObject* go);
     void FindCinemaCamera();

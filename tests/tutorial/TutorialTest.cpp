@@ -299,6 +299,45 @@ TEST(TutorialFlowTest, FromAFreshMapToTheFirstArenaBattle) {
     for (const std::string& p : {kCinema1, kCinema2, kFinal}) EXPECT_FALSE(Shown(h, p)) << p;
 }
 
+// Replaying the tutorial ("?" then Begin) after its mission was won fights the
+// smuggler again as a practice: gold, silver, score and goods stay as they were.
+TEST(TutorialFlowTest, AReplayAfterTheFirstMissionWasWonPaysNothing) {
+    GameHarness h;
+    PlayedStore();
+    SetProgress({1, 1, 1, 1});
+    PersistentStore::SetString("goMission0Target1", "dead");
+    PersistentStore::SetInt("gold", 50);
+    PersistentStore::SetInt("silver", 200);
+    PersistentStore::SetInt("score", 80);
+    PersistentStore::SetInt("adtimes", 2);  // no video offer in the way
+    PersistentStore::SetString("adTime", engine::DateTime::Now().AddHours(3).ToString());
+    const std::string goods = testsupport::StoreEntries();
+    h.LoadScene("1_StrategicMap");
+    h.Step(2);
+    ASSERT_TRUE(h.Click(kMenuTutorial));
+    ASSERT_TRUE(h.Click(kBtnBegin));
+    ASSERT_TRUE(h.Click(kBtnOpenCity));
+    ASSERT_EQ(h.SceneName(), "2_SceneCity");
+    h.Step(3);
+    for (const std::string& step : {kBtnStep2, kBtnStep3, kBtnStep4, kBtnStep5}) ASSERT_TRUE(h.Click(step)) << step;
+    ASSERT_EQ(h.SceneName(), "4_ArenaScene");
+    h.Step(5);
+    ASSERT_TRUE(h.Find("goEnemy1"));
+    h.Find("goEnemy1")->tag = "Untagged";  // sunk
+    h.Step(2);
+    ASSERT_TRUE(PanelSwitch::IsShown(h.Find("CanvasMissionResult")));
+    EXPECT_EQ(h.Text("CanvasMissionResult/Panel/Panel/PanelMsg/Text"),
+              "Victory! This foe was beaten before: a practice battle wins no new reward.");
+    ASSERT_TRUE(h.Click("CanvasMissionResult/Panel/Panel/btnOK"));
+    h.Step(5);
+    ASSERT_EQ(h.SceneName(), "2_SceneCity");
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 50);
+    EXPECT_EQ(PersistentStore::GetInt("silver"), 200);
+    EXPECT_EQ(PersistentStore::GetInt("score"), 80);
+    for (const char* good : {"stone", "oliveoil", "dates"}) EXPECT_EQ(PersistentStore::GetInt(good), 0) << good;
+    EXPECT_FALSE(PanelSwitch::IsShown(h.Find("CanvasWinBattle")));
+}
+
 TEST(TutorialFlowTest, CityStepsEndWithoutATargetAndShowAgainAtTheNextCityStart) {
     GameHarness h(testsupport::Options::Root(HardContent()));  // the first mission names no target
     PlayedStore();
