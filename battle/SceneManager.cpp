@@ -1,7 +1,7 @@
 #include "battle/SceneManager.h"
 
 #include "battle/BattleDataCheck.h"
-
+#include "core/FleetSelection.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(SceneManager);
@@ -15,6 +15,8 @@ void SceneManager::Awake() {
     // Every battle draws its own spread and picks: from the run's seed when one
     // was given, so a seeded run replays, else from the clock.
     engine::Random::Reseed();
+    // The battle sails the player's own ship, whatever the store's selection says.
+    FleetSelection::MakeValid();
     if (currScene == "5_CorsairScene" || currScene == "4_ArenaScene")
         goWater = engine::Instantiate("Ocean/OceanArena", engine::Vec3::Zero(), transform()->rotation());
     if (currScene == "3_BattleScene") {

@@ -1,6 +1,7 @@
 #include "city/CanvasUI.h"
 
 #include "city/PanelSwitch.h"
+#include "core/FleetSelection.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 
@@ -16,7 +17,11 @@ constexpr const char* kRight = "CanvasUI/ScrollViewRight/Viewport/Content/";
 constexpr const char* kLeft = "CanvasUI/ScrollViewLeft/Viewport/Content/";
 }  // namespace
 
-void CanvasUI::Awake() { currentScene = engine::SceneManager::ActiveSceneName(); }
+void CanvasUI::Awake() {
+    currentScene = engine::SceneManager::ActiveSceneName();
+    // Before any panel starts: the fleet list and the battles read the selection.
+    FleetSelection::MakeValid();
+}
 
 bool CanvasUI::Applies(Where where) const {
     switch (where) {

@@ -1,9 +1,13 @@
 #include "city/ManageShipsAdapter.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "city/CanvasUIData.h"
 #include "city/PanelParts.h"
 #include "city/PanelSwitch.h"
 #include "city/PriceText.h"
+#include "core/Purse.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(ManageShipsAdapter);
@@ -164,24 +168,34 @@ bool ManageShipsAdapter::SellSlot(int n) {
         ShowMessage("This is the only ship");
         return false;
     }
-    // The prices are read before anything changes, so a ship whose record
-    // lacks them is kept rather than given away for nothing.
+    // Half the prices of the ship's record. A ship the ship file does not
+    // know (its record and template gone from the game) can still leave the
+    // fleet: it pays nothing, and the player is told so.
     const std::string* silverPrice[3] = {&ship_silver1, &ship_silver2, &ship_silver3};
     const std::string* goldPrice[3] = {&ship_gold1, &ship_gold2, &ship_gold3};
-    int silverBack = PanelParts::ParseDecimal("silver price of " + slots[n - 1], *silverPrice[n - 1]) / 2;
-    int goldBack = PanelParts::ParseDecimal("gold price of " + slots[n - 1], *goldPrice[n - 1]) / 2;
-    i_silver = PanelParts::SaturatingAdd(PersistentStore::GetInt(keys::kSilver), silverBack);
-    i_gold = PanelParts::SaturatingAdd(PersistentStore::GetInt(keys::kGold), goldBack);
+    std::optional<int32_t> silverAt = engine::ElementScan::ParseInt(*silverPrice[n - 1]);
+    std::optional<int32_t> goldAt = engine::ElementScan::ParseInt(*goldPrice[n - 1]);
+    const bool priced = silverAt && goldAt;
+    if (!priced)
+        Log::Warning("fleet: no price for \"" + slots[n - 1] + "\" in the ship file (silver \"" + *silverPrice[n - 1] +
+                     "\", gold \"" + *goldPrice[n - 1] + "\"); it is sold for nothing");
+    int silverBack = priced ? std::max(0, *silverAt / 2) : 0;
+    int goldBack = priced ? std::max(0, *goldAt / 2) : 0;
+    i_silver = purse::Add(PersistentStore::GetInt(keys::kSilver), silverBack);
+    i_gold = purse::Add(PersistentStore::GetInt(keys::kGold), goldBack);
 
     slots[n - 1].clear();
     int selected = ValidSelection(PersistentStore::GetInt(keys::kPrefabId), slots);
 
     // The slot, the purse and the selection change together or not at all.
-    PersistentStore::Batch batch;
-    PersistentStore::SetString(keys::ShipSlot(n), "");
-    PersistentStore::SetInt(keys::kSilver, i_silver);
-    PersistentStore::SetInt(keys::kGold, i_gold);
-    if (selected != PersistentStore::GetInt(keys::kPrefabId)) PersistentStore::SetInt(keys::kPrefabId, selected);
+    {
+        PersistentStore::Batch batch;
+        PersistentStore::SetString(keys::ShipSlot(n), "");
+        PersistentStore::SetInt(keys::kSilver, i_silver);
+        PersistentStore::SetInt(keys::kGold, i_gold);
+        if (selected != PersistentStore::GetInt(keys::kPrefabId)) PersistentStore::SetInt(keys::kPrefabId, selected);
+    }
+    if (!priced) ShowMessage("Ship sold for nothing");
     return true;
 }
 
@@ -196,12 +210,15 @@ void ManageShipsAdapter::Sell(int n) {
         SellSlot(n);
         return;
     }
-    // The question names what the sale pays; a ship without known prices is kept, unasked.
+    // The question names what the sale pays: nothing for a ship without known prices.
     const std::string& ship = *Slots()[n - 1];
     const std::string* silverPrice[3] = {&ship_silver1, &ship_silver2, &ship_silver3};
     const std::string* goldPrice[3] = {&ship_gold1, &ship_gold2, &ship_gold3};
-    int silverBack = PanelParts::ParseDecimal("silver price of " + ship, *silverPrice[n - 1]) / 2;
-    int goldBack = PanelParts::ParseDecimal("gold price of " + ship, *goldPrice[n - 1]) / 2;
+    std::optional<int32_t> silverAt = engine::ElementScan::ParseInt(*silverPrice[n - 1]);
+    std::optional<int32_t> goldAt = engine::ElementScan::ParseInt(*goldPrice[n - 1]);
+    const bool priced = silverAt && goldAt;
+    int silverBack = priced ? std::max(0, *silverAt / 2) : 0;
+    int goldBack = priced ? std::max(0, *goldAt / 2) : 0;
     int silverAfter = PriceText::After(PersistentStore::GetInt(keys::kSilver), silverBack);
     int goldAfter = PriceText::After(PersistentStore::GetInt(keys::kGold), goldBack);
 

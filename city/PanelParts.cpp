@@ -122,10 +122,4 @@ int ParseDecimal(const std::string& what, const std::string& text) {
     return *v;
 }
 
-int SaturatingAdd(int a, int b) {
-    int64_t sum = static_cast<int64_t>(a) + b;
-    sum = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    return static_cast<int>(sum);
-}
-
 }  // namespace PanelParts

@@ -52,7 +52,5 @@ void ShowMessageBox(const std::string& owner, const std::string& boxPath, const 
 
 // Decimal text as the data files write it, parsed strictly; throws DataError naming what it was.
 int ParseDecimal(const std::string& what, const std::string& text);
-// a + b without wrapping around, whatever a damaged store holds.
-int SaturatingAdd(int a, int b);
 
 }  // namespace PanelParts

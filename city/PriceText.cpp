@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "city/PanelParts.h"
 #include "core/LocalizedTable.h"
+#include "core/Purse.h"
 
 namespace PriceText {
 
@@ -24,6 +24,6 @@ std::string Missing(const LocalizedTable& loc, int silverHeld, int goldHeld, int
     return Price(loc, silver, gold);
 }
 
-int After(int held, int change) { return PanelParts::SaturatingAdd(held, change); }
+int After(int held, int change) { return purse::Add(held, change); }
 
 }  // namespace PriceText

@@ -44,17 +44,53 @@ TEST(BattleSetupTest, LaneBattleCreatesTheLayoutsShipsTurnedToTheLaterHeading) {
     EXPECT_FALSE(first->transform->Find("ShotButton1/goShoot1/CinemaCamera")->gameObject->activeSelf());
 }
 
-TEST(BattleSetupTest, EmptyLayoutKeyUsesTheDefaultLayoutAndSlotZeroSailsTheLastEnemy) {
+TEST(BattleSetupTest, EmptyLayoutKeyUsesTheDefaultLayoutAndSlotZeroSailsThePlayersShip) {
     auto h = Harness();
     PlayedStore();
     PersistentStore::SetInt("prefab_id", 0);
-    EnterWithoutOutcome(*h, "3_BattleScene");  // its player has no health record and sinks at once
+    EnterWithoutOutcome(*h, "3_BattleScene");
     EXPECT_EQ(PersistentStore::GetString("battle_scene"), "scen_position3v2");
     ASSERT_TRUE(h->Find("goEnemy1"));
-    // Slot 0 names no fleet ship: the player sails the template of the last enemy created.
-    EXPECT_EQ(PersistentStore::GetString("player_prefab"),
-              engine::ElementScan::LastMatch("XML_Store/XML_enemy/BattleScene/scen_position3v2", "enemy", "name",
-                                             "goEnemy1", "prefab"));
+    EXPECT_EQ(PersistentStore::GetString("player_prefab"), "goEgyptBoat1");
+    EXPECT_EQ(PersistentStore::GetInt("prefab_id"), 1);
+}
+
+// A selection the fleet cannot sail is put right when the battle starts: the
+// first slot with a known ship, with one log line; a good one is left alone.
+TEST(BattleSetupTest, AnInvalidSelectionSailsThePlayersFirstKnownShip) {
+    struct Case {
+        const char* what;
+        std::optional<int> prefabId;
+        const char *slot1, *slot2, *slot3;
+        int selected;
+        const char* sails;
+    } cases[] = {
+        {"missing", std::nullopt, "goEgyptBoat1", "goEgyptBireme1", "", 1, "goEgyptBoat1"},
+        {"0", 0, "goEgyptBoat1", "goEgyptBireme1", "", 1, "goEgyptBoat1"},
+        {"99", 99, "goEgyptBoat1", "", "", 1, "goEgyptBoat1"},
+        {"-3", -3, "", "goEgyptBireme1", "", 2, "goEgyptBireme1"},
+        {"an empty slot", 3, "", "goEgyptBireme1", "", 2, "goEgyptBireme1"},
+        {"a missing template", 1, "goNoSuchShip", "", "goEgyptBireme1", 3, "goEgyptBireme1"},
+        {"a good choice", 2, "goEgyptBoat1", "goEgyptBireme1", "", 2, "goEgyptBireme1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto h = Harness();
+        PlayedStore();
+        PersistentStore::DeleteKey("prefab_id");
+        if (c.prefabId) PersistentStore::SetInt("prefab_id", *c.prefabId);
+        PersistentStore::SetString("prefab1", c.slot1);
+        PersistentStore::SetString("prefab2", c.slot2);
+        PersistentStore::SetString("prefab3", c.slot3);
+        PersistentStore::SetString("arena_scene", "arena_scene1v1");
+        engine::LogCapture log;
+        EnterWithoutOutcome(*h, "4_ArenaScene");
+        EXPECT_EQ(PersistentStore::GetInt("prefab_id"), c.selected);
+        EXPECT_EQ(PersistentStore::GetString("player_prefab"), c.sails);
+        ASSERT_TRUE(h->Find("goPlayer"));
+        EXPECT_EQ(h->Find("goPlayer")->tag, "Player");
+        EXPECT_EQ(log.Count("fleet: the selected ship was"), std::string(c.what) == "a good choice" ? 0 : 1);
+    }
 }
 
 TEST(BattleSetupTest, BrokenLayoutsAreRefusedBeforeAnyShipSails) {

@@ -161,16 +161,23 @@ TEST_F(FleetTest, TheSameShipInTwoSlotsShowsAndSellsEach) {
     EXPECT_EQ(PersistentStore::GetInt("silver"), 900);
 }
 
-TEST_F(FleetTest, AShipMissingFromTheShipFileIsListedButKept) {
+// A ship the game no longer knows can still leave the fleet: it sells for nothing, and says so.
+TEST_F(FleetTest, AShipMissingFromTheShipFileIsListedAndSellsForNothingWithAMessage) {
     Slots("goEgyptBoat1", "goLostShip", "", 2);
     Open();
     EXPECT_EQ(Items(kList).size(), 2u);
     EXPECT_EQ(Picture(2), "");
-    ASSERT_TRUE(h.Click(Item(2) + "/btnSell"));  // no price known: nothing is given away
+    engine::LogCapture log;
+    ASSERT_TRUE(h.Click(Item(2) + "/btnSell"));
     h.Step(1);
-    EXPECT_EQ(PersistentStore::GetString("prefab2"), "goLostShip");
+    EXPECT_EQ(PersistentStore::GetString("prefab2"), "");
     EXPECT_EQ(PersistentStore::GetInt("silver"), 0);
-    EXPECT_EQ(PersistentStore::GetInt("prefab_id"), 2);
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 0);
+    EXPECT_EQ(PersistentStore::GetInt("prefab_id"), 1);
+    EXPECT_TRUE(log.Contains("goLostShip"));
+    EXPECT_TRUE(CanvasOn("CanvasPlayerData/Panel/Panel/CanvasMsg"));
+    EXPECT_EQ(h.Text("CanvasPlayerData/Panel/Panel/CanvasMsg/Panel/Image/Text"),
+              "This ship is unknown to the shipwrights: it was sold for nothing.");
 }
 
 TEST_F(FleetTest, CloseButtonHidesThePanelAndGivesTheMapBack) {
