@@ -18,6 +18,7 @@ using engine::PersistentStore;
 
 namespace {
 constexpr const char* kOwner = "SystemSettingsData";
+constexpr const char* kConfirm = "CanvasResetConfirm";
 
 void Caption(engine::Text* text, const std::string& value) {
     if (text) text->SetText(value);
@@ -45,8 +46,14 @@ void SystemSettingsData::Start() {
     CanvasSelectLang = PanelParts::Find(kOwner, "CanvasLanguage");
     CanvasAudio = PanelParts::Find(kOwner, p + "CanvasAudio");
     CanvasResetAll = PanelParts::Find(kOwner, p + "CanvasResetAll");
+    CanvasResetConfirm = PanelParts::Find(kOwner, p + kConfirm);
+    for (const char* cancel : {"/Panel/btnCancelReset", "/Panel/btnClose"})
+        if (auto* b = PanelParts::ButtonAt(kOwner, p + kConfirm + cancel)) b->onClick.AddListener([this] { CancelReset(); });
+    if (auto* b = PanelParts::ButtonAt(kOwner, p + kConfirm + "/Panel/btnConfirmReset"))
+        b->onClick.AddListener([this] { ConfirmReset(); });
+    PanelSwitch::Show(CanvasResetConfirm, false);
 
-    if (btnReset) btnReset->onClick.AddListener([this] { ResetAll(); });
+    if (btnReset) btnReset->onClick.AddListener([this] { AskReset(); });
     if (btnSelectLang) btnSelectLang->onClick.AddListener([this] { OpenLanguages(); });
     if (btnReview) btnReview->onClick.AddListener([this] { OpenReview(); });
     if (btnAudio) btnAudio->onClick.AddListener([this] { OpenAudio(); });
@@ -60,6 +67,18 @@ void SystemSettingsData::Start() {
     Caption(txtAudio, LocalizeText("Audio"));
     Caption(txtMuteAudio, LocalizeText("MuteAudio"));
     Caption(txtDataDeleted, LocalizeText("DataDeleted"));
+    Caption(PanelParts::TextAt(kOwner, p + kConfirm + "/Panel/Message"), LocalizeText("ResetConfirmText"));
+    Caption(PanelParts::TextAt(kOwner, p + kConfirm + "/Panel/btnCancelReset/Text"), LocalizeText("ResetCancel"));
+    Caption(PanelParts::TextAt(kOwner, p + kConfirm + "/Panel/btnConfirmReset/Text"), LocalizeText("ResetConfirm"));
+}
+
+void SystemSettingsData::AskReset() { PanelSwitch::Show(CanvasResetConfirm, true); }
+
+void SystemSettingsData::CancelReset() { PanelSwitch::Show(CanvasResetConfirm, false); }
+
+void SystemSettingsData::ConfirmReset() {
+    PanelSwitch::Show(CanvasResetConfirm, false);
+    ResetAll();
 }
 
 void SystemSettingsData::ResetAll() {

@@ -10,8 +10,10 @@ class Text;
 }  // namespace engine
 
 // The settings panel "CanvasSystemSettings" of the strategic map: its
-// captions, the reset of all progress, the store's review page, and the
-// buttons that open the language picker and the audio sub-panel.
+// captions, the reset of all progress (asked first: the confirmation
+// "CanvasResetConfirm" says what goes and that the video allowance stays),
+// the store's review page, and the buttons that open the language picker and
+// the audio sub-panel.
 class SystemSettingsData : public engine::Component {
 public:
     static constexpr const char* kPanel = "CanvasSystemSettings/Panel/Panel/";
@@ -30,6 +32,7 @@ public:
     engine::GameObject* CanvasSelectLang = nullptr;
     engine::GameObject* CanvasAudio = nullptr;
     engine::GameObject* CanvasResetAll = nullptr;
+    engine::GameObject* CanvasResetConfirm = nullptr;  // "CanvasResetConfirm", below the panel
     std::string s_langfile;
 
     // The values the reset writes, as this panel last wrote them.
@@ -40,6 +43,10 @@ public:
     void Start() override;
     std::string LocalizeText(const std::string& name);
 
+    // The reset button: asks first; nothing is erased until the player confirms.
+    void AskReset();
+    void CancelReset();
+    void ConfirmReset();
     // Erases the progress (the rewarded-video allowance survives), writes the
     // first-start values and shows them, and shows the notice.
     void ResetAll();

@@ -69,7 +69,23 @@ TEST(SettingsPanelTest, ResetKeepsOnlyTheVideoAllowanceAndWritesTheStartValues) 
         OpenMap(h);
         ASSERT_TRUE(h.Click(kSettingsButton));
         EXPECT_FALSE(CanvasOn(h, P(kPanel, "CanvasResetAll")));
+        // One tap only asks: what goes, and that the video allowance stays; cancelling keeps everything.
+        const std::string before = Entries();
+        for (const char* cancel : {"CanvasResetConfirm/Panel/btnCancelReset", "CanvasResetConfirm/Panel/btnClose"}) {
+            ASSERT_TRUE(h.Click(P(kPanel, "btnReset")));
+            EXPECT_TRUE(CanvasOn(h, P(kPanel, "CanvasResetConfirm")));
+            EXPECT_EQ(h.Text(P(kPanel, "CanvasResetConfirm/Panel/Message")),
+                      "Уровень, очки, серебро, золото, корабли, товары, побеждённые враги, задания и обучение будут "
+                      "стёрты навсегда. Счётчик видео с наградой останется как есть.");
+            EXPECT_EQ(h.Text(P(kPanel, "CanvasResetConfirm/Panel/btnConfirmReset/Text")), "Стереть всё");
+            ASSERT_TRUE(h.Click(P(kPanel, cancel)));
+            EXPECT_FALSE(CanvasOn(h, P(kPanel, "CanvasResetConfirm")));
+            EXPECT_FALSE(CanvasOn(h, P(kPanel, "CanvasResetAll")));
+            EXPECT_EQ(Entries(), before);
+        }
         ASSERT_TRUE(h.Click(P(kPanel, "btnReset")));
+        ASSERT_TRUE(h.Click(P(kPanel, "CanvasResetConfirm/Panel/btnConfirmReset")));
+        EXPECT_FALSE(CanvasOn(h, P(kPanel, "CanvasResetConfirm")));
 
         // A muted player's "audioMute" goes; an empty one is stored from the toggle again.
         EXPECT_EQ(Entries(), "adTime|string|" + wait + "\nadtimes|int|2\n" +
