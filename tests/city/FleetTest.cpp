@@ -169,6 +169,8 @@ TEST_F(FleetTest, AShipMissingFromTheShipFileIsListedAndSellsForNothingWithAMess
     EXPECT_EQ(Picture(2), "");
     engine::LogCapture log;
     ASSERT_TRUE(h.Click(Item(2) + "/btnSell"));
+    ASSERT_TRUE(CanvasOn(kFleetConfirm));  // asked like any sale, for nothing
+    ASSERT_TRUE(h.Click(Yes(kFleetConfirm)));
     h.Step(1);
     EXPECT_EQ(PersistentStore::GetString("prefab2"), "");
     EXPECT_EQ(PersistentStore::GetInt("silver"), 0);
