@@ -97,6 +97,7 @@ TEST(OutcomeGameTest, EveryWayOutOfAWonBattlePaysItOnce) {
                 Enter(h, b.scene);
                 for (engine::GameObject* enemy : engine::GameObject::FindGameObjectsWithTag("Enemy"))
                     enemy->GetComponent<HealthBar1>()->health = 0;
+                PlayOutTheEnding(h);
                 h.Step(2);
                 ASSERT_EQ(h.SceneName(), b.scene);
                 ASSERT_TRUE(CanvasOn(h, "CanvasMissionResult"));

@@ -340,6 +340,7 @@ TEST(OutcomeTest, AKillAnywhereFromAnArenaOrCorsairVictoryToTheCityPaysItOnce) {
             h.LoadScene(scene);
             h.Step(2);
             SinkAllEnemies(h);
+            PlayOutTheEnding(h);
             h.Step(2);
             h.Click(kOK);
             h.Step(3);  // the city's start and first frames

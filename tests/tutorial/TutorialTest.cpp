@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/BattleEnding.h"
 #include "battle/EnemyShoot.h"
 #include "city/PanelSwitch.h"
 #include "engine/Engine.h"
@@ -324,7 +325,7 @@ TEST(TutorialFlowTest, AReplayAfterTheFirstMissionWasWonPaysNothing) {
     h.Step(5);
     ASSERT_TRUE(h.Find("goEnemy1"));
     h.Find("goEnemy1")->tag = "Untagged";  // sunk
-    h.Step(2);
+    h.Step(static_cast<int>(BattleEnding::kDelay * 60) + 2);  // the last seconds of the battle
     ASSERT_TRUE(PanelSwitch::IsShown(h.Find("CanvasMissionResult")));
     EXPECT_EQ(h.Text("CanvasMissionResult/Panel/Panel/PanelMsg/Text"),
               "Victory! This foe was beaten before: a practice battle wins no new reward.");
