@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "city/CanvasUIData.h"
-#include "city/PanelParts.h"
 #include "city/PanelSwitch.h"
 #include "core/PanelRefresh.h"
+#include "core/Purse.h"
 #include "core/StoreKeys.h"
 #include "core/goods.h"
 #include "engine/ui/Image.h"
@@ -115,7 +115,7 @@ void ShowPlayerDataUI::CanvasWinBattle() {
                                  std::pair{s_win3_name, i_win3_quantity}}) {
         if (key.empty()) continue;
         auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == key; });
-        if (same != lines.end()) same->second = PanelParts::SaturatingAdd(same->second, quantity);
+        if (same != lines.end()) same->second = purse::Add(same->second, quantity);
         else lines.emplace_back(key, quantity);
     }
     const char* rows[] = {"p_win1", "p_win2", "p_win3"};

@@ -323,6 +323,7 @@ TEST(TutorialFlowTest, AReplayAfterTheFirstMissionWasWonPaysNothing) {
     for (const std::string& step : {kBtnStep2, kBtnStep3, kBtnStep4, kBtnStep5}) ASSERT_TRUE(h.Click(step)) << step;
     ASSERT_EQ(h.SceneName(), "4_ArenaScene");
     h.Step(5);
+    for (const std::string& step : {kBtnCinema1, kBtnCinema2, kBtnClose}) ASSERT_TRUE(h.Click(step)) << step;
     ASSERT_TRUE(h.Find("goEnemy1"));
     h.Find("goEnemy1")->tag = "Untagged";  // sunk
     h.Step(static_cast<int>(BattleEnding::kDelay * 60) + 2);  // the last seconds of the battle
