@@ -145,7 +145,7 @@ void Log::Write(LogLevel level, const std::string& raw) {
             std::fprintf(s.file, "[%s] %s\n", LevelName(level), message.c_str());
             // A full disk or a vanished file: said once, then the file is let go.
             if (std::fflush(s.file) != 0 || std::ferror(s.file)) {
-                lost = s.filePath + " (" + std::strerror(errno) + ")";
+                lost = s.filePath + " cannot be written any more (" + std::strerror(errno) + ")";
                 std::fclose(s.file);
                 s.file = nullptr;
             }
@@ -153,7 +153,7 @@ void Log::Write(LogLevel level, const std::string& raw) {
         sinks = s.sinks;
     }
     for (auto& [id, sink] : sinks) sink(level, message);
-    if (!lost.empty()) Warning("the log file " + lost + " cannot be written any more; the log goes on on stderr only");
+    if (!lost.empty()) Warning("the log file " + lost + "; the log goes on on stderr only");
 }
 
 int Log::AddSink(Sink sink) {

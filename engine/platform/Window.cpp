@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -264,9 +266,20 @@ std::string SavePixels(const std::string& path, GLuint fbo, GLenum buffer, int w
         for (int x = 0; x < w; ++x) dst[x * 4 + 3] = 255;
     }
     SDL_UnlockSurface(s);
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    // Through a file of our own, so a full disk shows at its flush and close.
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        SDL_FreeSurface(s);
+        return std::strerror(errno);
+    }
+    SDL_RWops* rw = SDL_RWFromFP(f, SDL_FALSE);
+    std::string why;
+    if (!rw) why = SDL_GetError();
+    else if (IMG_SavePNG_RW(s, rw, 1) != 0) why = IMG_GetError();
     SDL_FreeSurface(s);
-    if (!ok) return IMG_GetError();
+    if (std::fflush(f) != 0 && why.empty()) why = std::strerror(errno);
+    if (std::fclose(f) != 0 && why.empty()) why = std::strerror(errno);
+    if (!why.empty()) return why;
     Log::Info("screenshot saved: " + path);
     return "";
 }

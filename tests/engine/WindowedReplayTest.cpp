@@ -38,7 +38,8 @@ TEST(WindowedReplay, AScriptedWindowedBattleEndsAsTheHeadlessOne) {
     if (const std::string why = run.Unavailable(); !why.empty()) GTEST_SKIP() << why;
     {
         std::ofstream script(run.File("fight.txt"));
-        script << "wait 5\nkey space\nhold-key left 40\nkey SPACE\nhold-key Right 30\nwait 60\n";
+        script << "wait 5\nkey space\nhold-key left 40\nkey SPACE\nhold-key Right 30\nwait 60\n"
+                  "screenshot /dev/full\n";
     }
     const std::string store = run.File("prefs.sqlite");  // the store every run of `run` uses
     auto play = [&](const std::vector<std::string>& extra, const std::string& dump) {
@@ -52,7 +53,13 @@ TEST(WindowedReplay, AScriptedWindowedBattleEndsAsTheHeadlessOne) {
     const std::string windowed = play({}, "windowed.json");
     const std::string headless = play({"--headless"}, "headless.json");
     ASSERT_NE(headless.find("\"goPlayer\""), std::string::npos) << headless.substr(0, 400);
-    EXPECT_NE(headless.find("\"frame\": 139"), std::string::npos) << headless.substr(0, 200);
+    EXPECT_NE(headless.find("\"frame\": 140"), std::string::npos) << headless.substr(0, 200);
+    // A picture that cannot be written is said so once, with the script's line.
+    const std::string log = run.Log();
+    size_t said = 0;
+    for (size_t at = 0; (at = log.find("fight.txt:7: screenshot \"/dev/full\" not written", at)) != std::string::npos; ++at)
+        ++said;
+    EXPECT_EQ(said, 1u) << log;
     if (windowed != headless) run.KeepFiles();
     EXPECT_TRUE(windowed == headless) << "the dumps differ; kept in " << run.File("");
 }
