@@ -12,11 +12,18 @@
 #include <sstream>
 #include <string>
 
+#include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
 
 namespace bench {
 
 namespace fs = std::filesystem;
+
+// A player past the pirates tutorial: its panels would hold the fight.
+inline void SkipTutorial() {
+    for (const char* key : {"ipirates_tutorial0", "ipirates_tutorial01", "ipirates_tutorial1", "ipirates_tutorial2"})
+        engine::PersistentStore::SetInt(key, 1);
+}
 
 inline std::string ReadWholeFile(const fs::path& p) {
     std::ifstream f(p);

@@ -10,8 +10,10 @@
 // Battles: the arena with 3 (the game's own mission 10 set-up), 10, 30 and
 // 100 armed enemies around the player's start. Every ship gets a large health in
 // a scratch copy of the content, so nobody sinks and the fight goes on for
-// the whole run; the player sails and presses its fire button every half
-// second, the enemies sail at it and fire their salvos. Besides the mean,
+// the whole run; the player is past the tutorial, the fight has gone on for
+// 15 seconds when the timing starts (salvos in the air), the player sails and
+// presses its fire button every half second, the enemies sail at it and fire
+// their salvos. Besides the mean,
 // each line gives its worst block of 30 frames (the mean frame within it): a
 // frame rate that holds only on average still stutters.
 #include <benchmark/benchmark.h>
@@ -82,9 +84,16 @@ void SceneFrame(benchmark::State& state, const std::string& label, const std::st
     if (battle) options.contentRoot = Content().root.string();
     engine::testing::GameHarness h(options);
     for (const auto& [k, v] : keys) engine::PersistentStore::SetString(k, v);
-    if (battle) engine::PersistentStore::SetInt("prefab_id", 1);
+    if (battle) {
+        engine::PersistentStore::SetInt("prefab_id", 1);
+        bench::SkipTutorial();
+    }
     h.LoadScene(scene);
-    for (int i = 0; i < 180; ++i) {
+    // Battles settle longer: the enemies sail into range and their first
+    // salvos are in the air before the timing starts.
+    const int settle = battle ? 900 : 180;
+    for (int i = 0; i < settle; ++i) {
+        if (battle && i % 30 == 0) h.Click(kBtnShoot);
         h.Step(1);
         engine::WorkerPool::WaitIdle();
     }

@@ -91,7 +91,10 @@ Result Measure(const Scene& s, const std::string& contentRoot, bool pipelineStat
     o.height = kHeight;
     app::PrepareRun(o);
     for (const auto& [k, v] : s.keys) engine::PersistentStore::SetString(k, v);
-    if (s.battle) engine::PersistentStore::SetInt("prefab_id", 1);
+    if (s.battle) {
+        engine::PersistentStore::SetInt("prefab_id", 1);
+        bench::SkipTutorial();
+    }
     {
         engine::Runtime rt(false);
         rt.CreateRegisteredServices();
