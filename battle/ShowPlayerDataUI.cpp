@@ -114,7 +114,7 @@ void ShowPlayerDataUI::CanvasWinBattle() {
     for (auto [key, quantity] : {std::pair{s_win1_name, i_win1_quantity}, std::pair{s_win2_name, i_win2_quantity},
                                  std::pair{s_win3_name, i_win3_quantity}}) {
         if (key.empty()) continue;
-        auto same = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == key; });
+        auto same = std::find_if(lines.begin(), lines.end(), [&key = key](const auto& l) { return l.first == key; });
         if (same != lines.end()) same->second = purse::Add(same->second, quantity);
         else lines.emplace_back(key, quantity);
     }
