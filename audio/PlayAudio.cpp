@@ -40,6 +40,9 @@ void PlayAudio::Start() {
     ApplyMute(*audio, s_audio_mute);
     audio->volume = PersistentStore::GetFloat(keys::kAudioVolume);
     audio->loop = true;
+    // Reloading the scene (closing the settings, picking a language) keeps the
+    // same track going instead of starting it over.
+    audio->carryAcrossLoads = true;
 }
 
 void PlayAudio::Update() {

@@ -10,6 +10,8 @@
 // directly while the scene runs. The track starts at the end of the scene's
 // first frame, and not at all when that frame asks for another load (the
 // first start's reload of the map): it starts once, in the scene that stays.
+// A track still playing when its scene is replaced by one with the same track
+// goes on where it is, at the new scene's volume and mute.
 class PlayAudio : public engine::Component {
 public:
     static constexpr const char* kCityTable = "XML_Store/XML_sound/sound_city";

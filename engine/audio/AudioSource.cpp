@@ -37,6 +37,7 @@ void AudioSource::Deserialize(const Settings& s) {
     s.Read("mute", mute);
     s.Read("volume", volume);
     s.Read("playOnAwake", playOnAwake);
+    s.Read("carryAcrossLoads", carryAcrossLoads);
 }
 
 void AudioSource::Awake() {
@@ -52,6 +53,7 @@ void AudioSource::Play() {
     main_ = Voice{};
     paused_ = false;
     if (!clip) return;
+    if (carryAcrossLoads && loop && AudioSystem::TakeCarried(clip, main_)) return;
     main_.clip = clip;
     main_.active = true;
     main_.fresh = true;

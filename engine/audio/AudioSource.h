@@ -8,10 +8,10 @@
 //
 // Switching the source or its object off stops it; switching it on again plays
 // its clip when playOnAwake is set. Destroying it (or its scene) stops everything
-// it plays.
+// it plays, except a looping clip carried across a scene load (below).
 //
 // Scene settings: "clip" (resource path without extension), "loop", "mute",
-// "volume" (0..1), "playOnAwake" (default true).
+// "volume" (0..1), "playOnAwake" (default true), "carryAcrossLoads".
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,8 +31,15 @@ public:
     bool mute = false;
     float volume = 1.0f;  // used clamped to 0..1
     bool playOnAwake = true;
+    // Music that must not restart when its scene is loaded again: a looping
+    // clip still playing when the scene is replaced goes on sounding, and a
+    // source of the next scene with this set that plays the same clip looping
+    // in its first frame takes it over where it is, with its own volume and
+    // mute. Not taken by then, it stops.
+    bool carryAcrossLoads = false;
 
-    // Plays `clip` from its start (nothing without a clip or while switched off).
+    // Plays `clip` from its start (nothing without a clip or while switched
+    // off), or from where it is when it was carried across the load.
     void Play();
     void Stop();  // the clip and the one-shots
     void Pause();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -41,7 +42,7 @@ void Resume(int c) { c == kMusic ? Mix_ResumeMusic() : Mix_Resume(c); }
 void SetVolume(int c, int volume) { c == kMusic ? void(Mix_VolumeMusic(volume)) : void(Mix_Volume(c, volume)); }
 }  // namespace
 
-AudioSystem::AudioSystem(Runtime& runtime) {
+AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
     oneShots_ = 0;
     AudioListener::pause = false;
     AudioListener::volume = 1.0f;
@@ -64,6 +65,7 @@ AudioSystem::~AudioSystem() {
         s->main_.channel = -1;
         for (auto& v : s->oneShots_) v.channel = -1;
     }
+    carried_.clear();
     if (deviceOpen_) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
@@ -85,7 +87,56 @@ void AudioSystem::Halt(int channel) {
     }
 }
 
+void AudioSystem::SceneUnloading(Scene& scene) {
+    sceneChanged_ = true;
+    for (AudioSource* s : AudioSource::All()) {
+        if (s->destroyed() || !s->gameObject || s->gameObject->scene() != &scene) continue;
+        if (!s->carryAcrossLoads || !s->loop || !s->isPlaying() || !s->main_.clip) continue;
+        Carried c;
+        c.volume = s->EffectiveVolume();
+        c.audible = s->Audible();
+        c.voice = std::exchange(s->main_, AudioSource::Voice{});  // its channel goes on
+        c.frame = runtime_.frame();
+        carried_.push_back(std::move(c));
+    }
+}
+
+bool AudioSystem::TakeCarried(const std::shared_ptr<AudioClip>& clip, AudioSource::Voice& into) {
+    AudioSystem* system = Runtime::CurrentService<AudioSystem>();
+    if (!system || !clip) return false;
+    auto& carried = system->carried_;
+    for (auto it = carried.begin(); it != carried.end(); ++it) {
+        if (it->voice.clip != clip) continue;
+        into = std::move(it->voice);
+        carried.erase(it);
+        return true;
+    }
+    return false;
+}
+
+int AudioSystem::CarriedCount() {
+    AudioSystem* system = Runtime::CurrentService<AudioSystem>();
+    return system ? static_cast<int>(system->carried_.size()) : 0;
+}
+
+void AudioSystem::ReleaseCarried() {
+    // The new scene has had its first frame to take them (its sources start in
+    // their first frame at the latest), unless it is itself about to go.
+    if (carried_.empty() || !runtime_.pendingLoad().empty()) return;
+    const long now = runtime_.frame();
+    for (auto it = carried_.begin(); it != carried_.end();) {
+        if (it->frame >= now) {
+            ++it;
+            continue;
+        }
+        Halt(it->voice.channel);
+        it = carried_.erase(it);
+    }
+}
+
 void AudioSystem::AfterUpdate() {
+    // Before the sources sync, so a new track finds the old one's place free.
+    ReleaseCarried();
     Advance(Time::unscaledDeltaTime);
     SyncDevice();
     if (sceneChanged_) {
@@ -104,6 +155,11 @@ void AudioSystem::ReleaseIdleChunks() {
 }
 
 void AudioSystem::Advance(float dt) {
+    for (Carried& c : carried_) {
+        const float length = c.voice.clip->length();
+        if (AudioListener::pause || length <= 0.0f) continue;
+        c.voice.time = std::fmod(c.voice.time + dt, length);
+    }
     // Copy: a source's Play() or Stop() must not disturb the walk.
     std::vector<AudioSource*> sources = AudioSource::All();
     for (AudioSource* s : sources) {
@@ -226,6 +282,17 @@ std::vector<AudioSystem::Sound> AudioSystem::Playing() {
         for (auto& v : s->oneShots_)
             if (v.active) add(v, true);
     }
+    if (AudioSystem* system = Runtime::CurrentService<AudioSystem>())
+        for (const Carried& c : system->carried_) {
+            if (!c.audible) continue;
+            Sound snd;
+            snd.clip = c.voice.clip->name();
+            snd.path = c.voice.clip->path();
+            snd.volume = c.volume;
+            snd.time = c.voice.time;
+            snd.loop = true;
+            out.push_back(std::move(snd));
+        }
     return out;
 }
 

@@ -5,11 +5,13 @@
 // (one at a time; a second waits for it, said once). Without a window (headless runs, tests) or when no sound device
 // opens, the same state is kept on a silent device: clocks advance in real
 // time and one-shots are counted, so what would be heard can be checked.
+#include <memory>
 #include <string>
 #include <vector>
 
 typedef struct _Mix_Music Mix_Music;
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
@@ -20,7 +22,7 @@ public:
     ~AudioSystem() override;
     const char* Name() const override { return "AudioSystem"; }
     void AfterUpdate() override;
-    void SceneUnloading(Scene& scene) override { sceneChanged_ = true; }
+    void SceneUnloading(Scene& scene) override;
 
     static constexpr int kChannels = 32;
 
@@ -39,14 +41,28 @@ public:
         bool oneShot = false;
     };
     static std::vector<Sound> Playing();
+    // Clips carried across the last scene load that no source has taken yet.
+    static int CarriedCount();
     // One-shots started since this runtime began (heard or not).
     static int OneShotCount() { return oneShots_; }
 
     // Used by AudioSource.
     static void Halt(int channel);
     static void CountOneShot() { ++oneShots_; }
+    // Hands a carried voice of `clip` to a source of the new scene.
+    static bool TakeCarried(const std::shared_ptr<AudioClip>& clip, AudioSource::Voice& into);
 
 private:
+    // A looping clip whose scene went while it played: it sounds on until a
+    // source of the next scene takes it, or that scene has run a frame and
+    // stays (a scene replaced at the end of its first frame passes it on).
+    struct Carried {
+        AudioSource::Voice voice;
+        long frame = 0;       // of the load
+        float volume = 0;     // effective, when carried
+        bool audible = false;
+    };
+    void ReleaseCarried();
     void Advance(float dt);
     void SyncDevice();
 
@@ -55,6 +71,8 @@ private:
     // when played).
     void ReleaseIdleChunks();
 
+    Runtime& runtime_;
+    std::vector<Carried> carried_;
     bool deviceOpen_ = false;
     bool sceneChanged_ = false;
     bool reportedNoChannel_ = false;

@@ -229,6 +229,55 @@ TEST_F(AudioTest, DestroyedSourcesAndUnloadedScenesFallSilent) {
     EXPECT_TRUE(Heard().empty());
 }
 
+// A looping clip whose source carries it across loads goes on, where it was,
+// in a source of the next scene that plays it the same way, at that source's
+// volume and mute; everything else stops as before.
+TEST_F(AudioTest, ALoopCarriedAcrossALoadGoesOnWhereItWas) {
+    struct Case {
+        const char* next;      // loaded after 0.1 s of "Theme"
+        const char* thenLoad;  // requested in the first frame of `next` ("" = it stays)
+        bool paused;           // the old source was paused at the load
+        const char* heard;     // once the scene that stays has run a frame ("" = nothing)
+        bool goesOn;           // the next scene's source plays the clip from where it was
+    } cases[] = {
+        {"Theme", "", false, "Loop@0.5", true},
+        {"ThemeMuted", "", false, "", true},           // muted by the new scene, and still going on
+        {"Quiet", "Theme", false, "Loop@0.5", true},   // through a scene that is replaced at once
+        {"Music", "", false, "Loop@0.5", false},       // a source that does not carry starts it over
+        {"ThemeOnce", "", false, "Loop@0.5", false},   // so does one that does not loop
+        {"OtherTheme", "", false, "Blip@0.5", false},  // another track: the old one stops
+        {"Quiet", "", false, "", false},
+        {"Theme", "", true, "Loop@0.5", false},        // a paused loop is not carried
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.next) + (*c.thenLoad ? std::string(" then ") + c.thenLoad : "") +
+                     (c.paused ? " paused" : ""));
+        GameHarness h(Fixture());
+        h.LoadScene("Theme");
+        h.Step(7);  // the first frame starts it, six more are 0.1 s
+        AudioSource* old = Source(h, "SystemManager");
+        ASSERT_NEAR(old->time(), 0.1f, 1e-4f);
+        old->PlayOneShot(AudioClip::Load("sound/Blip"));
+        Source(h, "Jingle")->Play();
+        if (c.paused) old->Pause();
+        h.LoadScene(c.next);
+        int frames = 1;
+        if (*c.thenLoad) h.runtime().RequestLoad(c.thenLoad), ++frames;
+        h.Step(frames);
+        EXPECT_EQ(h.SceneName(), *c.thenLoad ? c.thenLoad : c.next);
+        EXPECT_EQ(Heard(), *c.heard ? std::vector<std::string>{c.heard} : std::vector<std::string>{});
+        EXPECT_EQ(AudioSystem::CarriedCount(), 0);
+        AudioSource* now = Source(h, "SystemManager");
+        if (c.goesOn) {
+            ASSERT_NE(now, nullptr);
+            EXPECT_TRUE(now->isPlaying());
+            EXPECT_NEAR(now->time(), 0.1f + frames * GameHarness::kFrameTime, 1e-4f);
+        } else if (now && now->isPlaying()) {
+            EXPECT_EQ(now->time(), 0.0f);  // begun in this frame
+        }
+    }
+}
+
 TEST_F(AudioTest, MissingBrokenAndUnsafeClipsAreLoggedOnceAndPlayNothing) {
     engine::LogCapture log;
     GameHarness h(Fixture());
@@ -324,6 +373,42 @@ TEST_F(AudioTest, ASceneChangeFreesTheSamplesOfTheOldScene) {
     rt.StepFrame(1 / 60.0f);
     EXPECT_NE(clip->loadedChunk(), nullptr);
     EXPECT_EQ(AudioSystem::Playing().size(), 1u);
+}
+
+// On the mixer a carried loop keeps its channel through the load: it is never
+// halted and started again, only given the new scene's volume.
+TEST_F(AudioTest, ACarriedLoopKeepsItsMixerChannel) {
+    DummyMixer mixer;
+    engine::Runtime rt(false);
+    auto* audio = static_cast<AudioSystem*>(rt.AddService(std::make_unique<AudioSystem>(rt)));
+    if (!audio->deviceOpen()) GTEST_SKIP() << "the dummy sound driver is not available";
+    static int halted;
+    halted = 0;
+    Mix_ChannelFinished([](int) { ++halted; });
+    // "channel:volume" for each busy channel.
+    auto channels = [] {
+        std::vector<std::string> out;
+        for (int c = 0; c < AudioSystem::kChannels; ++c)
+            if (Mix_Playing(c)) out.push_back(std::to_string(c) + ":" + std::to_string(Mix_Volume(c, -1)));
+        return out;
+    };
+    rt.LoadSceneNow("Theme");
+    rt.StepFrame(1 / 60.0f);
+    const std::vector<std::string> first = channels();
+    ASSERT_EQ(first.size(), 1u);
+    const std::string channel = first[0].substr(0, first[0].find(':'));
+    rt.LoadSceneNow("Theme");
+    rt.StepFrame(1 / 60.0f);
+    EXPECT_EQ(channels(), first);
+    rt.LoadSceneNow("ThemeMuted");
+    rt.StepFrame(1 / 60.0f);
+    EXPECT_EQ(channels(), std::vector<std::string>{channel + ":0"});
+    EXPECT_EQ(halted, 0);
+    rt.LoadSceneNow("Quiet");
+    rt.StepFrame(1 / 60.0f);
+    EXPECT_TRUE(channels().empty());
+    EXPECT_EQ(halted, 1);
+    Mix_ChannelFinished(nullptr);
 }
 
 TEST_F(AudioTest, OggIsPreferredAndItsLengthComesFromTheLastPage) {

@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
+#include "engine/ui/Slider.h"
 #include "tests/support/HarnessFixture.h"
 
 using engine::AudioSource;
@@ -258,4 +259,60 @@ TEST_F(MusicTest, OnAFirstLaunchTheMapTrackBeginsOnce) {
         last = time;
     }
     EXPECT_EQ(begun, 1);
+}
+
+// Closing the settings and picking a language load the map again: its track goes on from where it was, never begun
+// again, at the volume the new map sets (a volume moved to 0 is back at one half there). A city, with a track of its
+// own, starts that one in place of the map's.
+TEST_F(MusicTest, ReloadingTheMapKeepsItsTrackGoing) {
+    GameHarness h;
+    testsupport::PlayedStore({.tutorialDone = true});
+    const std::string settings = "CanvasUI/ScrollViewLeft/Viewport/Content/ImagePrefab3/btnSystemSettings";
+    const std::string panel = "CanvasSystemSettings/Panel/Panel/";
+    h.LoadScene("1_StrategicMap");
+    h.Step();
+    const long begun = h.runtime().frame();  // the track starts at the end of this frame
+    auto music = [] {  // the buttons' clicks aside
+        std::vector<AudioSystem::Sound> heard = AudioSystem::Playing();
+        std::erase_if(heard, [](const AudioSystem::Sound& s) { return s.oneShot; });
+        return heard;
+    };
+    // The map track as heard: its clock has run every frame since it began (none lost, none started over).
+    auto expectGoingOn = [&](float volume) {
+        std::vector<AudioSystem::Sound> heard = music();
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].path, "sound/Map/EgyptNile");
+        EXPECT_NEAR(heard[0].time, (h.runtime().frame() - begun) * GameHarness::kFrameTime, 1e-3f);
+        EXPECT_FLOAT_EQ(heard[0].volume, volume);
+    };
+    h.Step(30);
+    expectGoingOn(0.5f);
+
+    ASSERT_TRUE(h.Click(settings));
+    ASSERT_TRUE(h.Click(panel + "btnAudio"));
+    h.Find(panel + "CanvasAudio/Panel/sldAudio")->GetComponent<engine::Slider>()->SetValue(0.0f);
+    ASSERT_TRUE(h.Click(panel + "CanvasAudio/Panel/btnCloseAudio"));
+    expectGoingOn(0.0f);
+    engine::LogCapture log;
+    ASSERT_TRUE(h.Click(panel + "btnClose"));
+    EXPECT_EQ(log.Count("scene loaded: 1_StrategicMap"), 1);
+    h.Step(30);
+    expectGoingOn(0.5f);
+
+    ASSERT_TRUE(h.Click(settings));
+    ASSERT_TRUE(h.Click(panel + "btnSelectLang"));
+    ASSERT_TRUE(h.Click("CanvasLanguage/Panel/Panel/ScrollView/Content/ItemLang1/btn"));
+    h.Step(30);
+    EXPECT_EQ(PersistentStore::GetString("langfile"), "russian");
+    EXPECT_EQ(log.Count("scene loaded: 1_StrategicMap"), 2);
+    expectGoingOn(0.5f);
+
+    PersistentStore::SetString("cityxml", "heliopolis");
+    PersistentStore::SetString("sound_city", "uruk");
+    h.runtime().RequestLoad("2_SceneCity");
+    h.Step(3);  // the load, then the city's first frame starts its track
+    std::vector<AudioSystem::Sound> heard = music();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].path, "sound/City/Uruk");
+    EXPECT_NEAR(heard[0].time, GameHarness::kFrameTime, 1e-4f);
 }
