@@ -551,6 +551,54 @@ TEST_F(AudioTest, LongClipsStreamAndShortOnesAreDecoded) {
     EXPECT_FALSE(Mix_PlayingMusic());
 }
 
+// Streamed music carried across a load keeps the mixer's stream: it is not
+// halted, nor its file opened again, and takes the new scene's volume.
+TEST_F(AudioTest, CarriedMusicKeepsTheMixerStream) {
+    DummyMixer mixer;
+    const testsupport::TempDir temp("galleys_carried_stream");
+    fs::copy_file(GameHarness::GameContentRoot() + "/sound/Map/EgyptNile.ogg", temp.path() / "Long.ogg");
+    fs::create_directory(temp.path() / "Scenes");
+    auto scene = [&](const char* name, const char* music) {
+        std::ofstream(temp.path() / "Scenes" / (std::string(name) + ".scene.json"))
+            << R"({"objects": [{"name": "Main Camera", "components": [{"type": "AudioListener"}]})" << music << "]}";
+    };
+    scene("Map", R"(, {"name": "SystemManager", "components": [{"type": "AudioSource", "clip": "Long", "loop": true,
+                       "volume": 0.5, "carryAcrossLoads": true}]})");
+    scene("MapLoud", R"(, {"name": "SystemManager", "components": [{"type": "AudioSource", "clip": "Long",
+                           "loop": true, "carryAcrossLoads": true}]})");
+    scene("Quiet", "");
+    engine::Resources::SetContentRoot(temp.path());
+    engine::Runtime rt(false);
+    auto* audio = static_cast<AudioSystem*>(rt.AddService(std::make_unique<AudioSystem>(rt)));
+    if (!audio->deviceOpen()) GTEST_SKIP() << "the dummy sound driver is not available";
+    static int stopped;
+    stopped = 0;
+    Mix_HookMusicFinished([] { ++stopped; });
+    rt.LoadSceneNow("Map");
+    rt.StepFrame(1 / 60.0f);
+    std::shared_ptr<AudioClip> clip = AudioClip::Load("Long");
+    ASSERT_TRUE(clip->streams());
+    Mix_Music* stream = clip->loadedMusic();
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+    for (const char* next : {"Map", "MapLoud"}) {
+        SCOPED_TRACE(next);
+        rt.LoadSceneNow(next);
+        rt.StepFrame(1 / 60.0f);
+        EXPECT_TRUE(Mix_PlayingMusic());
+        EXPECT_EQ(clip->loadedMusic(), stream);
+        EXPECT_EQ(stopped, 0);
+    }
+    EXPECT_EQ(Mix_VolumeMusic(-1), 128);
+    rt.LoadSceneNow("Quiet");
+    rt.StepFrame(1 / 60.0f);
+    EXPECT_FALSE(Mix_PlayingMusic());
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(clip->loadedMusic(), nullptr);  // given back with the scene change
+    Mix_HookMusicFinished(nullptr);
+}
+
 TEST_F(AudioTest, TheGameSoundsAreThere) {
     auto oldRoot = engine::Resources::ContentRoot();
     engine::Resources::SetContentRoot(GameHarness::GameContentRoot());
