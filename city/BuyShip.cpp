@@ -43,7 +43,7 @@ void BuyShip::PayAndBerth(const std::string& prefab, int silverPrice, int goldPr
     PersistentStore::SetString(keys::ShipSlot(slot), prefab);
 }
 
-void BuyShip::CheckMoney() {
+bool BuyShip::ReadPurseAndFleet() {
     i_silver = PersistentStore::GetInt(keys::kSilver);
     i_gold = PersistentStore::GetInt(keys::kGold);
     s_prefab1 = PersistentStore::GetString(keys::kPrefab1);
@@ -51,8 +51,13 @@ void BuyShip::CheckMoney() {
     s_prefab3 = PersistentStore::GetString(keys::kPrefab3);
     if (!s_prefab1.empty() && !s_prefab2.empty() && !s_prefab3.empty()) {
         PurchesedMessage("All slots for ships are busy");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BuyShip::CheckMoney() {
+    if (!ReadPurseAndFleet()) return;
 
     bool found = false;
     int silverPrice = 0, goldPrice = 0;
@@ -93,15 +98,7 @@ void BuyShip::CheckMoney() {
 }
 
 void BuyShip::Purchase(int shipId, const std::string& prefab) {
-    i_silver = PersistentStore::GetInt(keys::kSilver);
-    i_gold = PersistentStore::GetInt(keys::kGold);
-    s_prefab1 = PersistentStore::GetString(keys::kPrefab1);
-    s_prefab2 = PersistentStore::GetString(keys::kPrefab2);
-    s_prefab3 = PersistentStore::GetString(keys::kPrefab3);
-    if (!s_prefab1.empty() && !s_prefab2.empty() && !s_prefab3.empty()) {
-        PurchesedMessage("All slots for ships are busy");
-        return;
-    }
+    if (!ReadPurseAndFleet()) return;
     std::optional<std::string> silverText, goldText;
     engine::ElementScan scan(ShipyardAdapter::kShipFile);
     while (scan.Next()) {

@@ -28,6 +28,8 @@ public:
     static void PayAndBerth(const std::string& prefab, int silverPrice, int goldPrice, int slot);
 
 private:
+    // Reads the purse and the fleet's slots; false, with the message said, when every slot is taken.
+    bool ReadPurseAndFleet();
     void CheckMoney();
     // The purchase itself, once agreed: checked again, as the purse or the fleet may have changed.
     void Purchase(int shipId, const std::string& prefab);

@@ -77,6 +77,14 @@ std::string ReadText(const std::string& path) {
     return out;
 }
 
+// The value of attribute `a` in one element's text (`<ship id="3" ...`), "" when it has none.
+std::string TagAttr(const std::string& tag, const std::string& a) {
+    size_t p = tag.find(" " + a + "=\"");
+    if (p == std::string::npos) return std::string();
+    p += a.size() + 3;
+    return tag.substr(p, tag.find('"', p) - p);
+}
+
 // The attribute of the last element `element` whose `key` is `value`, read from a data file.
 std::string Lookup(const std::string& file, const std::string& element, const std::string& key,
                    const std::string& value, const std::string& attr) {
@@ -84,12 +92,7 @@ std::string Lookup(const std::string& file, const std::string& element, const st
     std::string found;
     for (size_t at = text.find("<" + element + " "); at != std::string::npos; at = text.find("<" + element + " ", at + 1)) {
         const std::string tag = text.substr(at, text.find('>', at) - at);
-        auto get = [&](const std::string& a) {
-            size_t p = tag.find(" " + a + "=\"");
-            if (p == std::string::npos) return std::string();
-            p += a.size() + 3;
-            return tag.substr(p, tag.find('"', p) - p);
-        };
+        auto get = [&](const std::string& a) { return TagAttr(tag, a); };
         if (get(key) == value) found = get(attr);
     }
     return found;
@@ -104,12 +107,7 @@ std::string ResolveShip(const std::string& name) {
     long most = -1;
     for (size_t at = text.find("<ship "); at != std::string::npos; at = text.find("<ship ", at + 1)) {
         const std::string tag = text.substr(at, text.find('>', at) - at);
-        auto get = [&](const std::string& a) {
-            size_t p = tag.find(" " + a + "=\"");
-            if (p == std::string::npos) return std::string();
-            p += a.size() + 3;
-            return tag.substr(p, tag.find('"', p) - p);
-        };
+        auto get = [&](const std::string& a) { return TagAttr(tag, a); };
         if (get("shipyard") != "true") continue;
         long silver = std::atol(get("silver").c_str());
         if (silver > most) {
