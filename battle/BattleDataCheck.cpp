@@ -1,6 +1,7 @@
 #include "battle/BattleDataCheck.h"
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -94,6 +95,13 @@ void CheckLayout(const std::string& scene, const std::map<std::string, ShipRecor
     const bool lane = scene == "3_BattleScene";
     const std::string layout = lane ? SceneManager::kBattleLayouts + PersistentStore::GetString(keys::kBattleScene)
                                     : SceneManager::kArenaLayouts + PersistentStore::GetString(keys::kArenaScene);
+    if (auto file = engine::Resources::Find(layout, ".xml")) {
+        std::error_code error;
+        const uintmax_t bytes = std::filesystem::file_size(*file, error);
+        if (!error && bytes > BattleDataCheck::kMaxLayoutBytes)
+            throw Unfair{"the layout " + engine::LogValue(layout) + " has " + std::to_string(bytes) +
+                         " bytes (at most " + std::to_string(BattleDataCheck::kMaxLayoutBytes) + ")"};
+    }
     ElementScan scan(layout);
     int enemies = 0;
     bool rotation = false;

@@ -55,8 +55,11 @@ void Fill(const fs::path& root) {
     testsupport::WriteFile(root / kLanes / "u_pos.xml", Lane(LaneEnemy("goBad", "goEgyptBoat1", "3e38")));
     testsupport::WriteFile(root / kLanes / "u_fair.xml", Lane(LaneEnemy("goFair", "goEgyptBoat1")));
     std::string many;
-    for (int i = 0; i < 10000; ++i) many += LaneEnemy("goMany" + std::to_string(i), "goEgyptBoat1");
+    for (int i = 0; i < 300; ++i) many += LaneEnemy("goMany" + std::to_string(i), "goEgyptBoat1");
     testsupport::WriteFile(root / kLanes / "u_many.xml", Lane(many));
+    std::string huge;
+    for (int i = 0; i < 10000; ++i) huge += LaneEnemy("goMany" + std::to_string(i), "goEgyptBoat1");
+    testsupport::WriteFile(root / kLanes / "u_huge.xml", Lane(huge));
 }
 
 const std::string& Root() {
@@ -156,10 +159,11 @@ TEST(UnfairBattleData, ABrokenWeaponOrAMissingShipTableRefusesEveryBattle) {
     EXPECT_EQ(Count(fair.log, "ended in 3_BattleScene"), 1) << fair.log;
 }
 
-TEST(UnfairBattleData, ALayoutOfTenThousandEnemiesSailsTheFirstHundredWithOneLine) {
+TEST(UnfairBattleData, ALayoutOfTooManyEnemiesSailsTheFirstHundredWithOneLine) {
     Root();
+    // 300 enemies, within the layout's size: the first hundred sail.
     testsupport::Footprint f = testsupport::Measure([&] { Play("3_BattleScene", "u_many"); });
-    std::cout << testsupport::Describe("10,000 enemies", f).substr(0, 50) << "\n";
+    std::cout << testsupport::Describe("300 enemies", f).substr(0, 50) << "\n";
     ASSERT_TRUE(f.finished);
     EXPECT_EQ(Count(f.log, "has more than " + std::to_string(BattleDataCheck::kMaxEnemies) +
                                " enemies; the rest are left out"),
@@ -172,4 +176,13 @@ TEST(UnfairBattleData, ALayoutOfTenThousandEnemiesSailsTheFirstHundredWithOneLin
               1)
         << f.log;
     EXPECT_LT(f.peakMiB, 200.0);
+
+    // 10,000 enemies make a file far past any layout of the game: refused whole, at once.
+    testsupport::Footprint huge = testsupport::Measure([&] { Play("3_BattleScene", "u_huge"); });
+    std::cout << testsupport::Describe("10,000 enemies", huge).substr(0, 50) << "\n";
+    ASSERT_TRUE(huge.finished);
+    EXPECT_EQ(Count(huge.log, "battle set-up refused, back to the city: the layout"), 1) << huge.log;
+    EXPECT_EQ(Count(huge.log, "(at most " + std::to_string(BattleDataCheck::kMaxLayoutBytes) + ")"), 1) << huge.log;
+    EXPECT_EQ(Count(huge.log, kBackUnpaid), 1) << huge.log;
+    EXPECT_LT(huge.peakMiB, 200.0);
 }
