@@ -49,7 +49,7 @@ constexpr const char* kCountdown =
     "CanvasUISceneBattle/Panel/ScrollViewRight/Viewport/Content/ImagePrefab4/txtTimeRemaining";
 
 struct Battle {
-    std::string spec, scene, layout, target;  // target: the city object the battle was started from
+    std::string label, scene, layout, target;  // target: the city object the battle was started from
     int level = 0;
 };
 
@@ -118,11 +118,11 @@ std::string ResolveShip(const std::string& name) {
     return best;
 }
 
-bool ParseBattle(const std::string& spec, Battle& b) {
-    b.spec = spec;
-    const size_t colon = spec.find(':');
+bool ParseBattle(const std::string& label, Battle& b) {
+    b.label = label;
+    const size_t colon = label.find(':');
     if (colon == std::string::npos) return false;
-    const std::string kind = spec.substr(0, colon), arg = spec.substr(colon + 1);
+    const std::string kind = label.substr(0, colon), arg = label.substr(colon + 1);
     if (kind == "lane") {
         b.scene = "3_BattleScene";
         b.layout = "scen_" + arg;
@@ -331,7 +331,7 @@ std::vector<Result> PlayAll(const std::vector<Run>& runs, int jobs, float limit)
         waitpid(c.pid, &status, 0);
         if (!Parse(out, results[c.index]))
             std::fprintf(stderr, "battle_bot: run %zu (%s, %s, seed %u) gave no result\n", c.index,
-                         runs[c.index].battle.spec.c_str(), runs[c.index].ship.c_str(), runs[c.index].seed);
+                         runs[c.index].battle.label.c_str(), runs[c.index].ship.c_str(), runs[c.index].seed);
     };
     while (next < runs.size() || !running.empty()) {
         while (next < runs.size() && static_cast<int>(running.size()) < jobs) {
@@ -415,10 +415,10 @@ int main(int argc, char** argv) {
         }
 
     std::vector<Run> runs;
-    for (const std::string& spec : battles) {
+    for (const std::string& label : battles) {
         Battle b;
-        if (!ParseBattle(spec, b)) {
-            std::fprintf(stderr, "battle_bot: no such battle \"%s\"\n", spec.c_str());
+        if (!ParseBattle(label, b)) {
+            std::fprintf(stderr, "battle_bot: no such battle \"%s\"\n", label.c_str());
             return 2;
         }
         for (const std::string& s : ships)
@@ -430,7 +430,7 @@ int main(int argc, char** argv) {
 
     if (listRuns)
         for (size_t i = 0; i < runs.size(); ++i)
-            std::printf("%-17s %-14s %-7s %-3s seed %-3u %s\n", runs[i].battle.spec.c_str(), Short(runs[i].ship).c_str(),
+            std::printf("%-17s %-14s %-7s %-3s seed %-3u %s\n", runs[i].battle.label.c_str(), Short(runs[i].ship).c_str(),
                         runs[i].mode.c_str(), runs[i].fps.c_str(), runs[i].seed, Format(results[i]).c_str());
 
     std::printf("%-17s %-13s %-7s %4s %5s %5s %5s %7s %7s %6s %6s %6s %5s %7s\n", "battle", "ship", "mode", "fps", "runs",
@@ -439,7 +439,7 @@ int main(int argc, char** argv) {
         size_t j = i;
         std::vector<float> times, health, closest;
         int wins = 0, losses = 0, shots = 0, hits = 0, enemyShots = 0, enemyHits = 0, own = 0;
-        for (; j < runs.size() && runs[j].battle.spec == runs[i].battle.spec && runs[j].ship == runs[i].ship &&
+        for (; j < runs.size() && runs[j].battle.label == runs[i].battle.label && runs[j].ship == runs[i].ship &&
                runs[j].mode == runs[i].mode && runs[j].fps == runs[i].fps;
              ++j) {
             const Result& r = results[j];
@@ -456,7 +456,7 @@ int main(int argc, char** argv) {
         }
         const int n = static_cast<int>(j - i);
         std::printf("%-17s %-13s %-7s %4s %5d %5.0f %5.0f %6.1fs %6.0f%% %6.1f %6.0f %6.0f %5d %7.0f\n",
-                    runs[i].battle.spec.c_str(), Short(runs[i].ship).c_str(), runs[i].mode.c_str(), runs[i].fps.c_str(), n,
+                    runs[i].battle.label.c_str(), Short(runs[i].ship).c_str(), runs[i].mode.c_str(), runs[i].fps.c_str(), n,
                     100.0 * wins / n, 100.0 * losses / n, Median(times), Median(health), static_cast<double>(shots) / n,
                     shots ? 100.0 * hits / shots : 0.0, enemyShots ? 100.0 * enemyHits / enemyShots : 0.0, own,
                     Median(closest));
