@@ -11,17 +11,6 @@ namespace {
 
 constexpr const char* kSourceObject = "EffectSounds";
 
-std::string Lookup(const char* table, const char* element, const char* key, const std::string& value,
-                   const char* result) {
-    std::string found;
-    engine::ElementScan scan(table);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != element) continue;
-        if (scan.Attr(key).value_or("") == value) found = scan.Attr(result).value_or("");
-    }
-    return found;
-}
-
 // Names already heard in the current frame.
 long g_frame = -1;
 std::vector<std::string> g_heard;
@@ -36,9 +25,10 @@ const bool g_clickHooked = [] {
 
 std::string EffectSound::SoundFor(const std::string& effect) {
     try {
-        const std::string id = Lookup(PlayAudioEffect::kEffectsTable, "effect", "name", effect, "sound");
+        const std::string id =
+            engine::ElementScan::LastMatch(PlayAudioEffect::kEffectsTable, "effect", "name", effect, "sound").value_or("");
         if (id.empty()) return "";
-        return Lookup(PlayAudioEffect::kSoundTable, "sound", "id", id, "sound");
+        return engine::ElementScan::LastMatch(PlayAudioEffect::kSoundTable, "sound", "id", id, "sound").value_or("");
     } catch (const engine::DataError& e) {
         engine::Log::Warning(std::string("EffectSound: ") + e.what());
         return "";

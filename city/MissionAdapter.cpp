@@ -6,6 +6,7 @@
 #include "city/CanvasUI.h"
 #include "city/PanelParts.h"
 #include "city/PriceText.h"
+#include "city/ShipyardAdapter.h"
 #include "core/Level.h"
 #include "core/StoreKeys.h"
 
@@ -170,7 +171,7 @@ std::string MissionAdapter::NothingToDo(bool lockedLeft) const {
     Ship current, best;
     bool found = false;
     std::vector<Ship> forSale;
-    engine::ElementScan scan("XML_Store/XML_ship/health_ship");
+    engine::ElementScan scan(ShipyardAdapter::kShipFile);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship") continue;
         Ship ship = read(scan);
