@@ -3,11 +3,11 @@
 set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev libdeflate-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libharfbuzz-dev libfribidi-dev libpng-dev libdeflate-dev
   libepoxy-dev libglm-dev libimgui-dev libbullet-dev libassimp-dev
   libxml2-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-  fonts-dejavu-core fontconfig librsvg2-bin python3 sox libsox-fmt-base
+  fonts-dejavu-core fonts-noto-core fontconfig librsvg2-bin python3 sox libsox-fmt-base
   xvfb xauth libgl1-mesa-dri libglx-mesa0
   clang libclang-rt-dev
 )

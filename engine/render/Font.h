@@ -4,6 +4,12 @@
 // its `version` is bumped on every new glyph, and `generation()` when it grows
 // (which moves existing glyphs' UVs, so cached layouts must be rebuilt).
 // Italic is drawn by shearing quads; bold uses the bold face when one exists.
+//
+// Shaped text (Arabic, right-to-left, code points the face lacks) is drawn by
+// glyph index from two faces opened with FreeType and HarfBuzz: the font's own
+// and the fallback "Font/NotoSansArabic", which draws Arabic letters. Its
+// glyphs share the atlas; plain text never opens either.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -11,6 +17,8 @@
 #include <unordered_map>
 
 #include "engine/render/Texture.h"
+
+struct hb_font_t;
 
 namespace engine {
 
@@ -44,18 +52,34 @@ public:
     float LineHeight(int pixelSize, bool bold);  // baseline to baseline
     float Kerning(char32_t a, char32_t b, int pixelSize, bool bold);
 
+    // Shaping faces: kOwnFace is this font's file, kFallbackFace the Arabic-covering face.
+    static constexpr int kOwnFace = 0, kFallbackFace = 1;
+    // The face a code point is shaped with: Arabic letters from the fallback
+    // when it has them, anything else from the own face unless only the
+    // fallback has it; -1 when neither does.
+    int ShapingFaceOf(char32_t codePoint, bool bold);
+    bool Provides(int face, char32_t codePoint, bool bold);
+    // HarfBuzz font of a face at a pixel size (hinted like the glyphs it draws); nullptr when it cannot open.
+    hb_font_t* Shaper(int face, int pixelSize, bool bold);
+    // A glyph by its index in a face; nullptr when the face cannot open.
+    const GlyphInfo* GetShapedGlyph(int face, unsigned glyphIndex, int pixelSize, bool bold);
+
     const std::shared_ptr<Texture>& atlas() const { return atlas_; }
     unsigned generation() const { return generation_; }
 
 private:
     Font() = default;
     struct Face;
+    struct Outline;
     Face* FaceFor(int pixelSize, bool bold);
+    Outline* OutlineOf(int face, bool bold);
     bool Place(int w, int h, int& x, int& y);
     void Grow();
 
     std::string name_;
     std::string regularFile_, boldFile_;
+    std::string fallbackFile_, fallbackBoldFile_;
+    std::array<std::unique_ptr<Outline>, 4> outlines_;  // [face * 2 + bold], opened on first use
     std::map<std::pair<int, bool>, std::unique_ptr<Face>> faces_;
     std::unordered_map<uint64_t, GlyphInfo> glyphs_;
     std::shared_ptr<Texture> atlas_;

@@ -3,6 +3,9 @@
 // world-space text meshes (local units). Output corners per glyph, in order:
 // bottom-left, top-left, top-right, bottom-right (4 vertices a glyph), ready
 // for UIDrawList::AddQuad or a mesh. UVs point into the font's glyph atlas.
+// Text with Arabic or other right-to-left letters, or with code points only the
+// fallback face has, is shaped (HarfBuzz), put in display order (FriBidi) and
+// anchored mirrored; any other text is laid out code point by code point.
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +58,10 @@ public:
     static TextLayoutResult Layout(const std::string& utf8, const TextLayoutSettings& settings);
     // Unwrapped size of the text in layout units (preferred size for layouts).
     static Vector2 PreferredSize(const std::string& utf8, const TextLayoutSettings& settings);
+    // True when the text's first strong letter reads from the right (Arabic, Hebrew).
+    static bool ReadsRightToLeft(const std::u32string& text);
+    // The anchor a text is drawn at: a text that reads from the right mirrors left and right.
+    static TextAnchor ReadingAnchor(TextAnchor anchor, bool rightToLeft);
     // Decodes UTF-8 into code points.
     static std::u32string DecodeUtf8(const std::string& utf8);
 };
