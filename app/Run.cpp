@@ -69,6 +69,9 @@ void Help() {
         "  hold-key NAME FRAMES        keep a key down FRAMES frames\n"
         "  screenshot FILE             save the frame last shown as PNG (in a window)\n"
         "  dump FILE                   write the active scene as JSON\n"
+        "  pad NAME                    press and release a button of a virtual game controller\n"
+        "  hold-pad NAME FRAMES        keep a virtual pad's button or stick down FRAMES frames\n"
+        "  plug-pad, unplug-pad        plug the virtual pad in, pull it out\n"
         "  # ...                       a comment\n"
         "A command that cannot be done logs one warning with its line number.\n"
         "\n"
@@ -89,6 +92,18 @@ void Help() {
         line += " " + word;
         at = end + (end < names.size() ? 1 : 0);
     }
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fputs("\nPad names for pad and hold-pad (any case):\n", stdout);
+    line = " ";
+    for (const std::string& full : Input::PadNames()) {
+        const std::string word = full.substr(4) + ",";
+        if (line.size() + 1 + word.size() > 92) {
+            std::fprintf(stdout, "%s\n", line.c_str());
+            line = " ";
+        }
+        line += " " + word;
+    }
+    line.pop_back();
     std::fprintf(stdout, "%s\n", line.c_str());
     std::fputs(
         "\n"

@@ -1,18 +1,23 @@
 #include "battle/BattleKeyboard.h"
 
+#include "core/Controls.h"
+
 REGISTER_COMPONENT(BattleKeyboard);
 
 namespace {
 const char* kContinue = "CanvasPause/pPause/btnContinue";
+const char* kPause = "Panel/ScrollViewUp/ContentCenter/p_back/btnStop";
 }
 
 void BattleKeyboard::Start() {
+    using controls::Action;
+    // Read at every battle's start: a rebinding in the settings holds from the next battle on.
     bindings_ = {
-        {{"Left", "A"}, "Panel/ScrollViewBottom/Viewport/Content/ImagePrefab1/btnLeft"},
-        {{"Right", "D"}, "Panel/ScrollViewBottom/Viewport/Content/ImagePrefab2/btnRight"},
-        {{"Space"}, "Panel/ScrollViewRight/Viewport/Content/ImagePrefab1/btnShoot"},
-        {{"C"}, "Panel/ScrollViewLeft/Viewport/Content/ImagePrefab/btnCinema"},
-        {{"Escape", "P"}, "Panel/ScrollViewUp/ContentCenter/p_back/btnStop", true},
+        {controls::Inputs(Action::TurnLeft), "Panel/ScrollViewBottom/Viewport/Content/ImagePrefab1/btnLeft"},
+        {controls::Inputs(Action::TurnRight), "Panel/ScrollViewBottom/Viewport/Content/ImagePrefab2/btnRight"},
+        {controls::Inputs(Action::Fire), "Panel/ScrollViewRight/Viewport/Content/ImagePrefab1/btnShoot"},
+        {controls::Inputs(Action::BowView), "Panel/ScrollViewLeft/Viewport/Content/ImagePrefab/btnCinema"},
+        {controls::Inputs(Action::Pause), kPause, true},
     };
     engine::Transform* panel = transform()->Find("CanvasPause");
     pausePanel_ = panel ? panel->gameObject->GetComponent<engine::Canvas>() : nullptr;
@@ -42,6 +47,14 @@ void BattleKeyboard::Press(Binding& b) {
 }
 
 void BattleKeyboard::Update() {
+    // A pad pulled out mid-fight pauses it, as a phone call would: the player's hands are off.
+    if (engine::Input::PadRemoved() && !(pausePanel_ && pausePanel_->IsDrawn()))
+        if (engine::Button* pause = Button(kPause);
+            pause && pause->IsInteractable() && pause->gameObject->activeInHierarchy()) {
+            pause->onPointerDown.Invoke();
+            pause->onClick.Invoke();
+            pause->onPointerUp.Invoke();
+        }
     for (Binding& b : bindings_) {
         for (const std::string& k : b.keys) {
             if (!engine::Input::GetKeyDown(k)) continue;

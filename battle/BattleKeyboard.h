@@ -1,9 +1,12 @@
 #pragma once
-// Desktop keys for the battle screen. A key presses the same button a touch
-// would, so every rule of the buttons holds: Left / A and Right / D (held to
-// turn, pressed to side-step), Space fires, C toggles the cinema camera,
-// Escape or P pauses, and continues while the pause panel is shown. Every
-// press of a pause key toggles, even while another pause key is still down.
+// Keys and pad buttons for the battle screen. A key presses the same button a
+// touch would, so every rule of the buttons holds: Left / A and Right / D (held
+// to turn, pressed to side-step), Space fires, C toggles the cinema camera,
+// Escape or P pauses, and continues while the pause panel is shown; on a pad
+// the d-pad, the left stick or the triggers turn, A fires, Y switches the
+// view, Start or B pause (core/Controls.h has the bindings, which the player
+// may change). Every press of a pause key toggles, even while another pause
+// key is still down. A pad pulled out pauses the battle.
 #include <set>
 #include <string>
 #include <vector>

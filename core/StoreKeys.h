@@ -107,6 +107,11 @@ inline constexpr const char* kIpiratesTutorial01 = "ipirates_tutorial01";
 inline constexpr const char* kIpiratesTutorial1 = "ipirates_tutorial1";
 inline constexpr const char* kIpiratesTutorial2 = "ipirates_tutorial2";
 
+// The player's rebound controls: "bind_key_" or "bind_pad_" followed by the
+// action's id ("fire"), holding a key name ("Space") or a pad name ("Pad A").
+inline std::string BoundKey(const std::string& action) { return "bind_key_" + action; }
+inline std::string BoundPad(const std::string& action) { return "bind_pad_" + action; }
+
 // Keys named after scene objects
 // A beaten enemy, mission target or corsair: its object name holds kDead.
 inline const std::string& Beaten(const std::string& objectName) { return objectName; }

@@ -33,6 +33,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/WorkerPool.h"
 #include "engine/gui/GUI.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"

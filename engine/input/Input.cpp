@@ -5,6 +5,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/input/Gamepad.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,10 @@ struct State {
     std::set<std::string> keysHeld, keysDown, keysUp;
     Vector2 mouse{0, 0};
     bool primaryDown = false, primaryUp = false, primaryHeld = false;
+    Vector2 sticks[2]{{0, 0}, {0, 0}};
+    bool padAdded = false, padRemoved = false;
+    bool pendingAdded = false, pendingRemoved = false;  // told during this frame's poll
+    Input::Device device = Input::Device::Keys;
 };
 
 State& S() { return Context::Get().State<State>(); }
@@ -89,6 +94,31 @@ std::string Input::KeyNamesSummary() {
     return out;
 }
 
+bool Input::IsPadKey(std::string_view name) { return Fold(name).rfind("pad ", 0) == 0; }
+
+std::optional<std::string> Input::PadName(std::string_view name) {
+    std::string folded = Fold(name);
+    if (folded.rfind("pad ", 0) != 0) folded = "pad " + folded;
+    for (const std::string& k : PadNames())
+        if (Fold(k) == folded) return k;
+    return std::nullopt;
+}
+
+Vector2 Input::PadStick(int stick) { return stick == 0 || stick == 1 ? S().sticks[stick] : Vector2{0, 0}; }
+bool Input::PadAdded() { return S().padAdded; }
+bool Input::PadRemoved() { return S().padRemoved; }
+Input::Device Input::lastDevice() { return S().device; }
+
+void Input::SetPadSticks(Vector2 left, Vector2 right) {
+    State& s = S();
+    s.sticks[0] = left;
+    s.sticks[1] = right;
+    // A stick pushed is the pad in use, as a button is.
+    if (left.x != 0 || left.y != 0 || right.x != 0 || right.y != 0) s.device = Device::Pad;
+}
+
+void Input::NotePadPlugged(bool added) { (added ? S().pendingAdded : S().pendingRemoved) = true; }
+
 void Input::QueuePointerDown(int id, Vector2 p) { S().queue.push_back({Event::Down, id, p, {}}); }
 void Input::QueuePointerMove(int id, Vector2 p) { S().queue.push_back({Event::Move, id, p, {}}); }
 void Input::QueuePointerUp(int id, Vector2 p) { S().queue.push_back({Event::Up, id, p, {}}); }
@@ -99,6 +129,10 @@ void Input::QueueKey(const std::string& name, bool down) {
 
 void Input::BeginFrame() {
     State& s = S();
+    s.pendingAdded = s.pendingRemoved = false;
+    Gamepads::Poll();  // queues the pads' changes as keys, before the queue is read
+    s.padAdded = s.pendingAdded;
+    s.padRemoved = s.pendingRemoved;
     // Last frame's ended touches go; the rest have not moved until told so.
     s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
                                    [](const Touch& t) {
@@ -129,6 +163,7 @@ void Input::BeginFrame() {
                     break;
                 }
                 s.touches.push_back({e.id, e.pos, {0, 0}, TouchPhase::Began});
+                s.device = e.id == 0 ? Device::Keys : Device::Touch;  // fingers are 1 and up, the mouse 0
                 changed.insert(e.id);
                 if (e.id == 0) { s.primaryDown = s.primaryHeld = true; s.mouse = e.pos; }
                 break;
@@ -163,6 +198,7 @@ void Input::BeginFrame() {
             case Event::KeyDown:
                 if (keysChanged.count(e.key)) { deferred.push_back(e); break; }
                 if (!s.keysHeld.count(e.key)) s.keysDown.insert(e.key);
+                s.device = IsPadKey(e.key) ? Device::Pad : Device::Keys;
                 s.keysHeld.insert(e.key);
                 keysChanged.insert(e.key);
                 break;

@@ -45,6 +45,23 @@ public:
     static bool GetKey(const std::string& name);
     static bool GetKeyUp(const std::string& name);
 
+    // Game-controller inputs are keys named "Pad A", "Pad DPad Left", "Pad Left
+    // Stick Left", "Pad Right Trigger" (engine/input/Gamepad.h reads the pads).
+    // PadName spells one ("a", "pad a" -> "Pad A"); nothing for a name no pad has.
+    static std::optional<std::string> PadName(std::string_view name);
+    static const std::vector<std::string>& PadNames();
+    static bool IsPadKey(std::string_view name);
+    // The sticks past their dead zone, -1..1 each way, y up; 0 is the left stick.
+    static Vector2 PadStick(int stick);
+    // True in the frame a pad was plugged in / pulled out.
+    static bool PadAdded();
+    static bool PadRemoved();
+
+    // What the player used last, for the prompts on screen: a key or the
+    // mouse (Keys, pointer 0), a pad, or a touch screen (pointers 1 and up). Keys until anything is pressed.
+    enum class Device { Keys, Pad, Touch };
+    static Device lastDevice();
+
     // The spelling of a key a keyboard has ("space" -> "Space"); nothing for a
     // name no key has. Scripts check their key names with it.
     static std::optional<std::string> KeyName(std::string_view name);
@@ -61,6 +78,9 @@ public:
     static void QueuePointerUp(int id, Vector2 position);
     static void QueueKey(const std::string& name, bool down);
     static void QueueMouseHover(Vector2 position);
+    // From the pad layer, during BeginFrame.
+    static void SetPadSticks(Vector2 left, Vector2 right);
+    static void NotePadPlugged(bool added);
 
     static void BeginFrame();
     static void Reset();

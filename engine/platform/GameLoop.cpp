@@ -1,7 +1,7 @@
 #include "engine/platform/GameLoop.h"
-
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/input/Gamepad.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/script/ScriptRunner.h"
@@ -45,6 +45,8 @@ int RunLoop(const RunOptions& o) {
             rt.StepFrame(dt);
         }
     } else {
+        // A player's pads are read in a window; a script, which replays exactly, drives only its virtual one.
+        Gamepads::Open(/*virtualOnly=*/!o.scriptPath.empty());
         code = TheWindowLoop()(rt, o);
     }
     if (!o.dumpPath.empty())

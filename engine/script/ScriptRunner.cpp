@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 #include "engine/render/Camera.h"
@@ -112,11 +113,13 @@ struct Verb {
     const char* name;
     size_t args;
     bool keyName;  // the words before the last `args - 1` are one key name
+    bool pad = false;  // ... of a pad input, not a keyboard's
 };
 constexpr Verb kVerbs[] = {{"wait", 1, false},       {"tap", 2, false},   {"tap-object", 1, false},
                            {"click", 1, false},      {"drag", 5, false},  {"key", 1, true},
                            {"hold", 2, false},       {"hold-key", 2, true}, {"screenshot", 1, false},
-                           {"dump", 1, false}};
+                           {"dump", 1, false},       {"pad", 1, true, true}, {"hold-pad", 2, true, true},
+                           {"plug-pad", 0, false},   {"unplug-pad", 0, false}};
 }  // namespace
 
 void ScriptRunner::Load(const std::string& text, const std::string& name) {
@@ -150,9 +153,10 @@ void ScriptRunner::Load(const std::string& text, const std::string& name) {
             continue;
         }
         if (verb->keyName) {
-            auto key = Input::KeyName(c.args[0]);
+            auto key = verb->pad ? Input::PadName(c.args[0]) : Input::KeyName(c.args[0]);
             if (!key) {
-                Log::Warning(where + ": unknown key " + LogValue(c.args[0]) + " (galleys --help lists the keys)");
+                Log::Warning(where + ": unknown " + (verb->pad ? "pad button " : "key ") + LogValue(c.args[0]) +
+                             " (galleys --help lists the " + (verb->pad ? "pad buttons)" : "keys)"));
                 continue;
             }
             c.args[0] = *key;
@@ -216,6 +220,7 @@ void ScriptRunner::BeforeFrame() {
         // The press was seen in the first frame; the release comes after N frames down.
         if (--hold_->framesLeft > 0) return;
         if (hold_->key.empty()) Input::QueuePointerUp(0, hold_->point);
+        else if (Input::IsPadKey(hold_->key)) Gamepads::SetVirtual(hold_->key, false);
         else Input::QueueKey(hold_->key, false);
         hold_.reset();
         return;
@@ -273,6 +278,23 @@ void ScriptRunner::BeforeFrame() {
         } else if (c.verb == "key") {
             Input::QueueKey(c.args[0], true);
             Input::QueueKey(c.args[0], false);
+            return;
+        } else if (c.verb == "plug-pad" || c.verb == "unplug-pad") {
+            if (c.verb == "unplug-pad") Gamepads::UnplugVirtual();
+            else if (!Gamepads::PlugVirtual()) Log::Warning(where + ": no virtual pad can be plugged in");
+            return;  // the pad is found, or missed, in the next frame
+        } else if (c.verb == "pad" || c.verb == "hold-pad") {
+            float n = 1;
+            if (c.verb == "hold-pad" && (!ParseFloat(c.args[1], n) || n < 1)) {
+                Log::Warning(where + ": bad frame count");
+                continue;
+            }
+            // A pad plugged in by this line is found in the same frame's poll, button down.
+            if (!Gamepads::SetVirtual(c.args[0], true)) {
+                Log::Warning(where + ": no virtual pad can be plugged in; " + LogValue(c.args[0]) + " not pressed");
+                continue;
+            }
+            hold_ = Hold{c.args[0], {}, static_cast<int>(n)};
             return;
         } else if (c.verb == "hold" || c.verb == "hold-key") {
             float n = 0;

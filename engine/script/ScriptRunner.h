@@ -5,6 +5,10 @@
 // warning with the script's line number, and the script goes on.
 //   wait N | tap X Y | tap-object NAME | click PATH | drag X1 Y1 X2 Y2 FRAMES
 //   key NAME | hold PATH FRAMES | hold-key NAME FRAMES | screenshot FILE | dump FILE | # comment
+//   pad NAME | hold-pad NAME FRAMES | plug-pad | unplug-pad
+// `pad` and `hold-pad` press an input of SDL's virtual pad ("A", "Start",
+// "DPad Left", "Left Stick Left", "Right Trigger"), plugging it in on first
+// use; `unplug-pad` pulls it out, as a player pulls out a cable.
 // `hold` presses the UI object at PATH (its rectangle's centre) and keeps the
 // pointer down for FRAMES frames before releasing; `hold-key` does the same
 // with a key. The script waits for the release before its next command.

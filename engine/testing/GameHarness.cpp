@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/store/PersistentStore.h"
+#include "engine/input/Gamepad.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/time/Time.h"
 
@@ -106,6 +107,34 @@ void GameHarness::Key(const std::string& name) {
     Input::QueueKey(name, true);
     Input::QueueKey(name, false);
     Step(2);
+}
+
+void GameHarness::HoldKey(const std::string& name, int frames) {
+    Input::QueueKey(name, true);
+    Step(frames);
+    Input::QueueKey(name, false);
+    Step(1);
+}
+
+bool GameHarness::Pad(const std::string& name) { return HoldPad(name, 1); }
+
+bool GameHarness::HoldPad(const std::string& name, int frames) {
+    if (!Gamepads::SetVirtual(name, true)) return false;
+    Step(frames);
+    Gamepads::SetVirtual(name, false);
+    Step(1);
+    return true;
+}
+
+bool GameHarness::PlugPad() {
+    const bool ok = Gamepads::PlugVirtual();
+    Step(1);
+    return ok;
+}
+
+void GameHarness::UnplugPad() {
+    Gamepads::UnplugVirtual();
+    Step(1);
 }
 
 GameObject* GameHarness::Find(const std::string& nameOrPath) const { return GameObject::Find(nameOrPath); }

@@ -55,6 +55,13 @@ public:
     bool TapObject(const std::string& nameOrPath);
     bool Click(const std::string& path);       // a UI button by path; steps 1 frame
     void Key(const std::string& name);         // press and release; steps 2 frames
+    void HoldKey(const std::string& name, int frames);  // down for `frames` frames, then up (one more frame)
+    // SDL's virtual pad, as scripts drive it: plugged in on first use; false
+    // when SDL refuses it or the name is no pad input ("A", "DPad Left", "Left Stick Left").
+    bool Pad(const std::string& name);         // press and release; steps 2 frames
+    bool HoldPad(const std::string& name, int frames);
+    bool PlugPad();                            // steps 1 frame
+    void UnplugPad();                          // steps 1 frame
 
     GameObject* Find(const std::string& nameOrPath) const;
     // The object's UI text or text mesh, as a dump would show it; nothing when it has none.

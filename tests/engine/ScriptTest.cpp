@@ -103,3 +103,35 @@ TEST(Script, AFileIsReadUpToItsCapAndAFolderIsRefused) {
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(script.Finished());
 }
+
+// The pad's commands drive SDL's virtual pad: `pad` is one frame down, `hold-pad`
+// keeps a stick or button down its frames, names go in any case and of several
+// words; an unknown name is one warning and presses nothing.
+TEST(Script, PadCommandsPressTheVirtualPadForTheirFrames) {
+    auto h = ArenaInRange();
+    engine::LogCapture log;
+    engine::script::ScriptRunner script;
+    script.Load("pad a\nhold-pad left stick left 3\npad Spcae\nhold-pad Start x\nunplug-pad\n", "pad.txt");
+    std::vector<std::string> seen;  // per frame, the pad keys down
+    for (int guard = 0; !script.Finished() && guard < 60; ++guard) {
+        script.BeforeFrame();
+        h->Step();
+        std::string down;
+        for (const std::string& k : engine::Input::PadNames())
+            if (engine::Input::GetKey(k)) down += k + ";";
+        seen.push_back(down);
+    }
+    const std::vector<std::string> expected = {"Pad A;", "", "Pad Left Stick Left;", "Pad Left Stick Left;",
+                                               "Pad Left Stick Left;", "", ""};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Shots("ScorpioDart"), 1) << "\"pad a\" fires";
+    EXPECT_EQ(engine::Input::PadStick(0).x, 0.0f) << "the stick is back at rest";
+    EXPECT_EQ(engine::Input::lastDevice(), engine::Input::Device::Pad);
+    h->Key("Left");
+    EXPECT_EQ(engine::Input::lastDevice(), engine::Input::Device::Keys);
+    EXPECT_EQ(engine::Gamepads::Count(), 0) << "unplugged";
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning, "pad.txt:3:"), 1) << log.Joined();
+    EXPECT_TRUE(log.Contains("unknown pad button")) << log.Joined();
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning, "pad.txt:4:"), 1) << log.Joined();
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Warning), 2) << log.Joined();
+}
