@@ -6,8 +6,8 @@
 
 #include "ads/RewardedAdsClass.h"
 #include "ads/VideoAllowance.h"
+#include "battle/SendMissionResult.h"
 #include "city/ManageGoodsAdapter.h"
-#include "city/SendMissionResult.h"
 #include "core/Purse.h"
 #include "core/StoreKeys.h"
 

@@ -1,8 +1,8 @@
 #include "city/BackKey.h"
 
-#include "city/PanelSwitch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(BackKey);
 

@@ -2,11 +2,11 @@
 
 #include "city/CanvasUIData.h"
 #include "city/ManageShipsAdapter.h"
-#include "city/PanelParts.h"
 #include "city/PriceText.h"
 #include "city/ShipyardAdapter.h"
 #include "core/Purse.h"
 #include "core/StoreKeys.h"
+#include "panels/PanelParts.h"
 
 REGISTER_COMPONENT(BuyShip);
 

@@ -1,9 +1,9 @@
 #include "city/CanvasUI.h"
 
-#include "city/PanelSwitch.h"
 #include "core/FleetSelection.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(CanvasUI);
 

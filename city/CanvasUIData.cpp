@@ -7,8 +7,7 @@
 
 #include "city/CanvasUI.h"
 #include "city/NextLevelNotice.h"
-#include "city/PanelSwitch.h"
-#include "city/VictoryPanel.h"
+#include "city/ShowPlayerDataUI.h"
 #include "core/LocalizedTable.h"
 #include "core/Purse.h"
 #include "core/StoreKeys.h"
@@ -16,6 +15,7 @@
 #include "core/TextFormat.h"
 #include "core/goods.h"
 #include "engine/ui/Text.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(CanvasUIData);
 
@@ -205,7 +205,7 @@ void CanvasUIData::CreditPending() {
         // The victory panel reads the pending silver, so it comes before the
         // reset; its own failure (a missing text) does not stop the credit.
         if (InCity())
-            if (auto* victory = FindPanel<VictoryPanel>("CanvasWinBattle")) {
+            if (auto* victory = FindPanel<ShowPlayerDataUI>("CanvasWinBattle")) {
                 try {
                     victory->CanvasWinBattle();
                 } catch (...) {

@@ -1,6 +1,6 @@
 #include "city/CloseCanvasGoods.h"
 
-#include "city/PanelParts.h"
+#include "panels/PanelParts.h"
 
 REGISTER_COMPONENT(CloseCanvasGoods);
 

@@ -1,6 +1,6 @@
 #include "city/CloseCanvasPlayerData.h"
 
-#include "city/PanelParts.h"
+#include "panels/PanelParts.h"
 
 REGISTER_COMPONENT(CloseCanvasPlayerData);
 

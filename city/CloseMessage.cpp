@@ -2,7 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "city/PanelSwitch.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(CloseMessage);
 

@@ -1,6 +1,6 @@
 #include "city/CloseShipyard.h"
 
-#include "city/PanelParts.h"
+#include "panels/PanelParts.h"
 
 REGISTER_COMPONENT(CloseShipyard);
 

@@ -1,8 +1,8 @@
 #include "city/ConfirmBox.h"
 
-#include "city/PanelParts.h"
-#include "city/PanelSwitch.h"
 #include "engine/Engine.h"
+#include "panels/PanelParts.h"
+#include "panels/PanelSwitch.h"
 
 void ConfirmBox::Hide() const { PanelSwitch::Show(box_, false); }
 

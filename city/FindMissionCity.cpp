@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "city/CanvasUI.h"
-#include "city/PanelSwitch.h"
 #include "core/MessageBox.h"
 #include "core/StoreKeys.h"
 #include "engine/resources/Resources.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(FindMissionCity);
 

@@ -1,6 +1,6 @@
 #include "city/LocalizeUIShipyard.h"
 
-#include "city/PanelParts.h"
+#include "panels/PanelParts.h"
 
 REGISTER_COMPONENT(LocalizeUIShipyard);
 

@@ -1,7 +1,7 @@
 #include "city/ManageGoodsAdapter.h"
 
-#include "city/PanelParts.h"
 #include "core/goods.h"
+#include "panels/PanelParts.h"
 
 REGISTER_COMPONENT(ManageGoodsAdapter);
 

@@ -4,11 +4,11 @@
 #include <optional>
 
 #include "city/CanvasUIData.h"
-#include "city/PanelParts.h"
-#include "city/PanelSwitch.h"
 #include "city/PriceText.h"
 #include "core/Purse.h"
 #include "core/StoreKeys.h"
+#include "panels/PanelParts.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(ManageShipsAdapter);
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "city/CanvasUI.h"
-#include "city/PanelParts.h"
 #include "city/PriceText.h"
 #include "city/ShipyardAdapter.h"
 #include "core/Level.h"
 #include "core/StoreKeys.h"
+#include "panels/PanelParts.h"
 
 REGISTER_COMPONENT(MissionAdapter);
 

@@ -1,8 +1,8 @@
 #include "city/MissionClick.h"
 
 #include "city/MissionAdapter.h"
-#include "city/PanelParts.h"
 #include "core/StoreKeys.h"
+#include "panels/PanelParts.h"
 
 REGISTER_COMPONENT(MissionClick);
 

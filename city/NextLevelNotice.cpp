@@ -1,8 +1,8 @@
 #include "city/NextLevelNotice.h"
 
-#include "city/PanelParts.h"
-#include "city/PanelSwitch.h"
 #include "core/TextFormat.h"
+#include "panels/PanelParts.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(NextLevelNotice);
 

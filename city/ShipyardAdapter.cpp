@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "city/PanelParts.h"
-#include "city/PanelSwitch.h"
 #include "city/PriceText.h"
 #include "city/ShipyardClick.h"
 #include "core/StoreKeys.h"
+#include "panels/PanelParts.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(ShipyardAdapter);
 

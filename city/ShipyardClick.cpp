@@ -1,9 +1,9 @@
 #include "city/ShipyardClick.h"
 
-#include "city/PanelParts.h"
 #include "city/ShipyardAdapter.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Text.h"
+#include "panels/PanelParts.h"
 
 REGISTER_COMPONENT(ShipyardClick);
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "audio/PlayAudio.h"
-#include "city/PanelParts.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "panels/PanelParts.h"
 
 REGISTER_COMPONENT(AudioSettings);
 

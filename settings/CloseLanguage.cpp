@@ -1,7 +1,7 @@
 #include "settings/CloseLanguage.h"
 
-#include "city/PanelSwitch.h"
 #include "engine/ui/Button.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(CloseLanguage);
 

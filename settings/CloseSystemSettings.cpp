@@ -1,9 +1,9 @@
 #include "settings/CloseSystemSettings.h"
 
-#include "city/PanelParts.h"
-#include "city/PanelSwitch.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
+#include "panels/PanelParts.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(CloseSystemSettings);
 

@@ -1,7 +1,5 @@
 #include "settings/SystemSettingsData.h"
 
-#include "city/PanelParts.h"
-#include "city/PanelSwitch.h"
 #include "core/BuildSettings.h"
 #include "core/FirstTimeStartApp.h"
 #include "core/Localization.h"
@@ -9,6 +7,8 @@
 #include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "panels/PanelParts.h"
+#include "panels/PanelSwitch.h"
 #include "settings/AudioSettings.h"
 
 REGISTER_COMPONENT(SystemSettingsData);

@@ -2,8 +2,8 @@
 
 #include "battle/ClickPause1.h"
 #include "city/MissionClick.h"
-#include "city/PanelSwitch.h"
 #include "core/StoreKeys.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(tutorialOpenCity);
 

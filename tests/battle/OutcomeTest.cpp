@@ -4,7 +4,7 @@
 
 #include "core/goods.h"
 #include "engine/Engine.h"
-#include "city/PanelSwitch.h"
+#include "panels/PanelSwitch.h"
 #include "tests/battle/OutcomeFixture.h"
 #include "tests/engine/ForkedRun.h"
 #include "tests/support/TempDir.h"

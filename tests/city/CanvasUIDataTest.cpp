@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "battle/ShowPlayerDataUI.h"
 #include "city/CanvasUIData.h"
-#include "city/VictoryPanel.h"
+#include "city/ShowPlayerDataUI.h"
 #include "core/PanelRefresh.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
@@ -23,8 +22,9 @@ using engine::testing::GameHarness;
 namespace {
 
 // Stands in for the victory panel's filler: records what it could read.
-class VictoryProbe : public engine::Component, public VictoryPanel {
+class VictoryProbe : public ShowPlayerDataUI {
 public:
+    void Start() override {}
     int calls = 0;
     int pendingSilverSeen = -1;
     bool fail = false;

@@ -3,8 +3,8 @@
 // scene names the overlay behaves differently in.
 #include <string>
 
-#include "city/PanelSwitch.h"
 #include "engine/store/PersistentStore.h"
+#include "panels/PanelSwitch.h"
 #include "tests/support/HarnessFixture.h"
 
 namespace citytest {

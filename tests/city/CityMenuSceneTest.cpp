@@ -5,15 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "city/PanelSwitch.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextLayout.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/render/TextLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "panels/PanelSwitch.h"
 #include "tests/support/HarnessFixture.h"
 
 using engine::PersistentStore;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "city/PanelSwitch.h"
+#include "panels/PanelSwitch.h"
 #include "tests/city/PanelsFixture.h"
 
 using engine::PersistentStore;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "audio/PlayAudio.h"
-#include "city/PanelSwitch.h"
 #include "core/BuildSettings.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DateTime.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "panels/PanelSwitch.h"
 #include "settings/AudioSettings.h"
 #include "tests/support/HarnessFixture.h"
 

@@ -6,12 +6,12 @@
 
 #include "battle/BattleEnding.h"
 #include "battle/EnemyShoot.h"
-#include "city/PanelSwitch.h"
 #include "engine/Engine.h"
 #include "engine/testing/GameHarness.h"
-#include "tutorial/tutorialOpenCity.h"
+#include "panels/PanelSwitch.h"
 #include "tests/support/HarnessFixture.h"
 #include "tests/support/TempDir.h"
+#include "tutorial/tutorialOpenCity.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;

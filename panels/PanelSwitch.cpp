@@ -1,4 +1,4 @@
-#include "city/PanelSwitch.h"
+#include "panels/PanelSwitch.h"
 
 #include "core/MapDragging.h"
 #include "engine/Engine.h"

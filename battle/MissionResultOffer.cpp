@@ -1,6 +1,6 @@
-#include "city/MissionResultOffer.h"
+#include "battle/MissionResultOffer.h"
 
-#include "city/PanelSwitch.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(MissionResultOffer);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "battle/CityNoticePanel.h"
+#include "city/CityNoticePanel.h"
 
 // Close button of the victory panel "CanvasWinBattle".
 class CanvasWinBattle : public CityNoticePanel {

@@ -1,3 +1,3 @@
-#include "battle/CanvasWinBattle.h"
+#include "city/CanvasWinBattle.h"
 
 REGISTER_COMPONENT(CanvasWinBattle);

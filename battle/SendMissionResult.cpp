@@ -1,4 +1,4 @@
-#include "city/SendMissionResult.h"
+#include "battle/SendMissionResult.h"
 
 #include <memory>
 
@@ -6,11 +6,11 @@
 #include "ads/VideoAllowance.h"
 #include "ads/VideoNotice.h"
 #include "city/MissionAdapter.h"
-#include "city/PanelSwitch.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(SendMissionResult);
 

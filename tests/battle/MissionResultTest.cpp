@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "city/MissionResultOffer.h"
+#include "battle/MissionResultOffer.h"
 
-#include "city/SendMissionResult.h"
+#include "battle/SendMissionResult.h"
 #include "engine/Engine.h"
 #include "engine/ads/Advertisement.h"
 #include "engine/platform/DateTime.h"

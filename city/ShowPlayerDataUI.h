@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string>
 
-#include "city/VictoryPanel.h"
 #include "core/LocalizedTable.h"
 #include "engine/Engine.h"
 
@@ -10,7 +9,7 @@
 // shows the victory or defeat panel of the battle just fought and puts the
 // loot into the goods; it fills the victory panel when the city menu credits
 // the battle's silver and score.
-class ShowPlayerDataUI : public engine::Component, public VictoryPanel {
+class ShowPlayerDataUI : public engine::Component {
 public:
     std::string s_win1_name, s_win2_name, s_win3_name;
     int32_t i_win1_quantity = 0, i_win2_quantity = 0, i_win3_quantity = 0;
@@ -22,7 +21,9 @@ public:
     engine::GameObject* btnClose = nullptr;
 
     void Start() override;
-    void CanvasWinBattle() override;
+    // Fills the victory panel; the city menu calls it while crediting the
+    // battle (it reads the pending silver, so before that is reset).
+    virtual void CanvasWinBattle();
     // A goods name by key.
     const std::string& LocalizeText(const std::string& s);
 

@@ -1,3 +1,3 @@
-#include "battle/CanvasNextLevel.h"
+#include "city/CanvasNextLevel.h"
 
 REGISTER_COMPONENT(CanvasNextLevel);

@@ -1,11 +1,11 @@
-#include "city/PanelParts.h"
+#include "panels/PanelParts.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
-#include "city/PanelSwitch.h"
 #include "engine/Engine.h"
+#include "panels/PanelSwitch.h"
 
 using engine::GameObject;
 using engine::Log;

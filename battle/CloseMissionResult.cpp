@@ -1,7 +1,7 @@
-#include "city/CloseMissionResult.h"
+#include "battle/CloseMissionResult.h"
 
-#include "city/PanelSwitch.h"
 #include "engine/ui/Button.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(CloseMissionResult);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "battle/CityNoticePanel.h"
+#include "city/CityNoticePanel.h"
 
 // Text "LostBattle" and close button of the defeat panel "CanvasLooseBattle".
 class CanvasLooseBattle : public CityNoticePanel {

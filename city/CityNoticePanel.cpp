@@ -1,8 +1,8 @@
-#include "battle/CityNoticePanel.h"
+#include "city/CityNoticePanel.h"
 
-#include "city/PanelSwitch.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "panels/PanelSwitch.h"
 
 void CityNoticePanel::Start() {
     std::string root = panelName_;

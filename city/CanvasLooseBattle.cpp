@@ -1,3 +1,3 @@
-#include "battle/CanvasLooseBattle.h"
+#include "city/CanvasLooseBattle.h"
 
 REGISTER_COMPONENT(CanvasLooseBattle);

@@ -1,5 +1,5 @@
 #pragma once
-#include "battle/CityNoticePanel.h"
+#include "city/CityNoticePanel.h"
 
 // Text "NextLevel" and close button of the next-level panel "CanvasNextLevel"
 // (the city menu opens it).

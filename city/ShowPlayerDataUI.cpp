@@ -1,17 +1,17 @@
-#include "battle/ShowPlayerDataUI.h"
+#include "city/ShowPlayerDataUI.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "city/CanvasUIData.h"
-#include "city/PanelSwitch.h"
 #include "core/PanelRefresh.h"
 #include "core/Purse.h"
 #include "core/StoreKeys.h"
 #include "core/goods.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(ShowPlayerDataUI);
 
