@@ -2,7 +2,7 @@
 """Draws the include graph of the source folders and fails when it is wrong.
 
 A folder is a module: each folder under engine/, and each top-level folder of
-the game (core, world, city, ...), app/, dev/, tests/, bench/, stress/. The
+the game (core, panels, world, city, ...), app/, dev/, tests/, bench/, stress/. The
 check fails when
   - modules include each other in a cycle,
   - an engine module includes a game folder (the engine knows no game),
