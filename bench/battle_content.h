@@ -5,12 +5,14 @@
 // the benchmarks that time battles.
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
@@ -61,6 +63,9 @@ struct BattleContent {
             std::ofstream(root / ("XML_Store/XML_enemy/ArenaScene/bench_arena_" + std::to_string(count) + ".xml"))
                 << x.str();
         }
+        // The game's data lookups keep a file they read only once it has
+        // settled (a second after its last change); installed content has.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
     ~BattleContent() {
         std::error_code ec;

@@ -862,6 +862,9 @@ void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
         return;
     }
     w.ignored.insert(key);
+    // A collider not simulated yet (a shot just made) has no points to drop:
+    // the scan of every contact is for pairs already in the world.
+    if (!a->slot_ || !a->slot_->live || !b->slot_ || !b->slot_->live) return;
     // Points found before now would still push the pair apart at the next step.
     w.DropContacts([key](const ColliderSlot* s0, const ColliderSlot* s1) {
         return PairKey(s0->collider->id(), s1->collider->id()) == key;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <sstream>
 #include <unordered_map>
 #include <vector>
 
@@ -169,10 +168,13 @@ const char* UnsafeReason(const std::string& path) {
     else if (path.find(':') != std::string::npos) why = "colon in path";
     else if (path.find('\0') != std::string::npos) why = "NUL in path";
     else {
-        std::string segment;
-        std::istringstream ss(path);
-        while (std::getline(ss, segment, '/'))
-            if (segment == "..") { why = "\"..\" in path"; break; }
+        // Per-frame lookups come through here: split in place.
+        for (size_t b = 0; b <= path.size();) {
+            size_t e = path.find('/', b);
+            if (e == std::string::npos) e = path.size();
+            if (e - b == 2 && path[b] == '.' && path[b + 1] == '.') { why = "\"..\" in path"; break; }
+            b = e + 1;
+        }
     }
     return why;
 }
@@ -187,23 +189,44 @@ bool Resources::IsSafePath(const std::string& path) {
     return true;
 }
 
-std::optional<std::filesystem::path> Resources::Find(const std::string& path, const std::string& extension) {
-    if (!IsSafePath(path)) return std::nullopt;
+namespace {
+// Find's look at a safe path: the file and its stat, or nothing (with the
+// reason logged when `loud`).
+std::optional<std::filesystem::path> Look(const std::string& path, const std::string& extension, struct stat& st,
+                                          bool loud) {
     std::filesystem::path file = Root() / (path + extension);
-    std::error_code ec;
-    auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) return std::nullopt;
+    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
     if (!Confined(file)) {
-        Log::Error("resource path refused (a link leads outside the content): " + LogValue(path + extension));
+        if (loud) Log::Error("resource path refused (a link leads outside the content): " + LogValue(path + extension));
         return std::nullopt;
     }
-    if (!std::filesystem::is_regular_file(status)) {
+    if (!S_ISREG(st.st_mode)) {
         // A folder of that name is simply no file; a FIFO or a device is refused.
-        if (!std::filesystem::is_directory(status))
+        if (loud && !S_ISDIR(st.st_mode))
             Log::Error("resource path refused (not a regular file): " + LogValue(path + extension));
         return std::nullopt;
     }
     return file;
+}
+}  // namespace
+
+std::optional<std::filesystem::path> Resources::Find(const std::string& path, const std::string& extension) {
+    if (!IsSafePath(path)) return std::nullopt;
+    struct stat st {};
+    return Look(path, extension, st, true);
+}
+
+std::optional<FileStamp> Resources::Stamp(const std::string& path, const std::string& extension) {
+    if (UnsafeReason(path)) return std::nullopt;
+    struct stat st {};
+    if (!Look(path, extension, st, false)) return std::nullopt;
+    FileStamp s;
+    s.device = static_cast<uint64_t>(st.st_dev);
+    s.inode = static_cast<uint64_t>(st.st_ino);
+    s.size = static_cast<uint64_t>(st.st_size);
+    s.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    s.changedNs = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return s;
 }
 
 bool Resources::IsContentFile(const std::filesystem::path& file) {

@@ -13,6 +13,14 @@
 
 namespace engine {
 
+// One version of a file: where it lives and when it last changed. A file
+// written in place keeps its device and inode, so size and times tell.
+struct FileStamp {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 class Resources {
 public:
     // No content file the game reads whole is anywhere near this.
@@ -32,6 +40,11 @@ public:
     // leads out of the content, or anything but a regular file (a FIFO, a
     // device), is refused with a log line.
     static std::optional<std::filesystem::path> Find(const std::string& path, const std::string& extension);
+
+    // The stamp of the file Find would give, from the same look at it (one
+    // stat, the confinement check as always); nothing, quietly, where Find
+    // would give nothing. For readers that keep what they parsed.
+    static std::optional<FileStamp> Stamp(const std::string& path, const std::string& extension);
 
     // The text of "path.xml"; throws DataError when it is missing or unsafe.
     static std::string LoadText(const std::string& path);

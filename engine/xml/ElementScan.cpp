@@ -7,8 +7,14 @@
 #include <charconv>
 #include <cstring>
 #include <system_error>
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/Context.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -287,17 +293,24 @@ private:
     std::vector<FastAttribute>& attrs_;
 };
 
+// A document as the scanner read it; shared by every scan of the same
+// version of a file.
+struct Parsed {
+    std::string text;
+    std::vector<FastNode> nodes;
+    std::vector<FastAttribute> attrs;
+};
+
 }  // namespace
 
 struct ElementScan::Reader {
-    std::string text;
+    std::string text;  // libxml2's input (the scanner's reading is in parsed)
     std::string source;
     size_t fed = 0;
     xmlTextReaderPtr reader = nullptr;
     // The scanner's reading, when it took the document; `at` nodes handed out.
     bool fast = false;
-    std::vector<FastNode> nodes;
-    std::vector<FastAttribute> attrs;
+    std::shared_ptr<const Parsed> parsed;
     size_t at = 0;
     // Where libxml2's reader would say it is: one made on demand (error
     // messages only) and advanced to the same element.
@@ -346,8 +359,6 @@ struct ElementScan::Reader {
     }
 };
 
-ElementScan::ElementScan(const std::string& resourcePath)
-    : ElementScan(Resources::LoadText(resourcePath), resourcePath, 0) {}
 
 ElementScan ElementScan::FromText(std::string text, std::string displayName) {
     return ElementScan(std::move(text), std::move(displayName), 0);
@@ -365,14 +376,17 @@ template <class R> void OpenReader(R& r) {
 
 ElementScan::ElementScan(std::string text, std::string displayName, int) : reader_(std::make_unique<Reader>()) {
     xmlsetup::Init();
-    reader_->text = std::move(text);
     reader_->source = std::move(displayName);
-    std::string refusal = xmlsetup::Refusal(reader_->text);
+    std::string refusal = xmlsetup::Refusal(text);
     if (!refusal.empty()) throw DataError("data file " + Quote(reader_->source) + " is refused: " + refusal);
-    reader_->fast = FastScanner(reader_->text, reader_->nodes, reader_->attrs).Run();
-    if (reader_->fast) return;
-    reader_->nodes.clear();
-    reader_->attrs.clear();
+    auto parsed = std::make_shared<Parsed>();
+    parsed->text = std::move(text);
+    reader_->fast = FastScanner(parsed->text, parsed->nodes, parsed->attrs).Run();
+    if (reader_->fast) {
+        reader_->parsed = std::move(parsed);
+        return;
+    }
+    reader_->text = std::move(parsed->text);
     OpenReader(*reader_);
 }
 
@@ -387,12 +401,12 @@ bool ElementScan::Next() {
     if (!reader_ || reader_->finished) return false;
     if (reader_->fast) {
         Reader& r = *reader_;
-        if (r.at >= r.nodes.size()) {
+        if (r.at >= r.parsed->nodes.size()) {
             r.finished = true;
             return false;
         }
-        const FastNode& e = r.nodes[r.at++];
-        name_.assign(r.text, e.name, e.nameLength);
+        const FastNode& e = r.parsed->nodes[r.at++];
+        name_.assign(r.parsed->text, e.name, e.nameLength);
         isEnd_ = e.kind == FastNode::End;
         isEmpty_ = e.kind == FastNode::Empty;
         return true;
@@ -428,7 +442,7 @@ int ElementScan::Line() const {
     Reader& r = *reader_;
     if (!r.lines || r.linesAt > r.at) {
         r.lines = std::make_unique<Reader>();
-        r.lines->text = r.text;
+        r.lines->text = r.parsed->text;
         r.lines->source = r.source;
         OpenReader(*r.lines);
         r.linesAt = 0;
@@ -439,7 +453,7 @@ int ElementScan::Line() const {
         const int type = xmlTextReaderNodeType(r.lines->reader);
         if (type == XML_READER_TYPE_ELEMENT || type == XML_READER_TYPE_END_ELEMENT) ++r.linesAt;
     }
-    if (r.at >= r.nodes.size() && r.finished)  // past the last element the reader has read to the end
+    if (r.at >= r.parsed->nodes.size() && r.finished)  // past the last element the reader has read to the end
         while (xmlTextReaderRead(r.lines->reader) == 1) {}
     return xmlTextReaderGetParserLineNumber(r.lines->reader);
 }
@@ -451,12 +465,13 @@ const std::string& ElementScan::Source() const {
 
 std::optional<std::string_view> ElementScan::FastAttr(const std::string& name) const {
     const Reader& r = *reader_;
-    const FastNode& e = r.nodes[r.at - 1];
+    const Parsed& d = *r.parsed;
+    const FastNode& e = d.nodes[r.at - 1];
     for (uint32_t i = e.firstAttr; i < e.firstAttr + e.attrCount; ++i) {
-        const FastAttribute& a = r.attrs[i];
-        if (a.nameLength == name.size() && std::memcmp(r.text.data() + a.name, name.data(), name.size()) == 0) {
+        const FastAttribute& a = d.attrs[i];
+        if (a.nameLength == name.size() && std::memcmp(d.text.data() + a.name, name.data(), name.size()) == 0) {
             if (a.valueLength > xmlsetup::kMaxValueLength) ThrowTooLong(name, a.valueLength);
-            return std::string_view(r.text.data() + a.value, a.valueLength);
+            return std::string_view(d.text.data() + a.value, a.valueLength);
         }
     }
     return std::nullopt;
@@ -593,11 +608,151 @@ std::optional<bool> ElementScan::ParseBool(std::string_view text) {
     return std::nullopt;
 }
 
+namespace {
+
+struct Answer {
+    std::string value;
+    bool tooLong = false;  // the plain scan throws for this key
+};
+struct Index {
+    bool usable = true;  // false: the plain scan throws for every key
+    std::unordered_map<std::string, Answer> byKey;
+};
+
+std::optional<std::string_view> AttrOf(const Parsed& d, const FastNode& e, const std::string& name) {
+    for (uint32_t i = e.firstAttr; i < e.firstAttr + e.attrCount; ++i) {
+        const FastAttribute& a = d.attrs[i];
+        if (a.nameLength == name.size() && std::memcmp(d.text.data() + a.name, name.data(), name.size()) == 0)
+            return std::string_view(d.text.data() + a.value, a.valueLength);
+    }
+    return std::nullopt;
+}
+
+// LastMatch's walk, for every key at once.
+Index BuildIndex(const Parsed& d, const std::string& element, const std::string& keyAttr,
+                 const std::string& resultAttr) {
+    Index index;
+    for (const FastNode& e : d.nodes) {
+        if (e.kind == FastNode::End || e.nameLength != element.size() ||
+            std::memcmp(d.text.data() + e.name, element.data(), element.size()) != 0)
+            continue;
+        std::optional<std::string_view> key = AttrOf(d, e, keyAttr);
+        if (!key) continue;
+        if (key->size() > xmlsetup::kMaxValueLength) {
+            index.usable = false;
+            break;
+        }
+        Answer& answer = index.byKey[std::string(*key)];
+        std::string_view result = AttrOf(d, e, resultAttr).value_or("");
+        if (result.size() > xmlsetup::kMaxValueLength) answer.tooLong = true;
+        else if (!answer.tooLong) answer.value.assign(result);
+    }
+    return index;
+}
+
+}  // namespace
+
+// One version of a data file, as the scanner read it, and the answers of the
+// lookups made in it so far.
+struct ElementScan::Kept {
+    FileStamp stamp;
+    std::shared_ptr<const Parsed> parsed;
+    std::map<std::tuple<std::string, std::string, std::string>, Index> indexes;  // under the store's lock
+};
+
+namespace {
+
+// Data files are read every frame by the battle's lookups: what the scanner
+// made of each is kept while the file stays the same version (its stamp: one
+// stat per read, the confinement check as always).
+struct KeptDocuments {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_ptr<ElementScan::Kept>> byPath;
+};
+constexpr size_t kMaxKeptDocuments = 64;
+// A file changed this shortly before its reading could change again within
+// the same tick of the file system's clock and keep its stamp: not kept yet.
+constexpr int64_t kSettledNs = 1'000'000'000;
+
+int64_t NowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+KeptDocuments& Documents() { return Context::Get().State<KeptDocuments>(); }
+
+}  // namespace
+
+std::shared_ptr<ElementScan::Kept> ElementScan::KeptVersion(const std::string& resourcePath) {
+    const std::optional<FileStamp> stamp = Resources::Stamp(resourcePath, ".xml");
+    if (!stamp) return nullptr;  // missing or refused: said as the plain read says it
+    KeptDocuments& kept = Documents();
+    {
+        std::lock_guard<std::mutex> lock(kept.mutex);
+        auto it = kept.byPath.find(resourcePath);
+        if (it != kept.byPath.end()) {
+            if (it->second->stamp == *stamp) return it->second;
+            kept.byPath.erase(it);
+        }
+    }
+    const int64_t readAt = NowNs();
+    if (readAt - stamp->modifiedNs < kSettledNs) return nullptr;
+    // A read that throws says so to the caller as before, and keeps nothing.
+    ElementScan scan(Resources::LoadText(resourcePath), resourcePath, 0);
+    if (!scan.reader_->fast) return nullptr;
+    auto made = std::make_shared<Kept>();
+    made->stamp = *stamp;
+    made->parsed = scan.reader_->parsed;
+    std::lock_guard<std::mutex> lock(kept.mutex);
+    if (kept.byPath.size() >= kMaxKeptDocuments) kept.byPath.clear();
+    kept.byPath[resourcePath] = made;
+    return made;
+}
+
+ElementScan::ElementScan(const std::string& resourcePath) {
+    std::shared_ptr<Kept> kept = KeptVersion(resourcePath);
+    if (kept) {
+        reader_ = std::make_unique<Reader>();
+        reader_->source = resourcePath;
+        reader_->fast = true;
+        reader_->parsed = kept->parsed;
+        return;
+    }
+    *this = ElementScan(Resources::LoadText(resourcePath), resourcePath, 0);
+}
+
 std::optional<std::string> ElementScan::LastMatch(const std::string& resourcePath, const std::string& element,
                                                   const std::string& keyAttr, const std::string& keyValue,
                                                   const std::string& resultAttr) {
-    ElementScan scan(resourcePath);
-    return LastMatch(scan, element, keyAttr, keyValue, resultAttr);
+    auto plain = [&] {
+        ElementScan scan(Resources::LoadText(resourcePath), resourcePath, 0);
+        return LastMatch(scan, element, keyAttr, keyValue, resultAttr);
+    };
+    std::shared_ptr<Kept> kept = KeptVersion(resourcePath);
+    if (!kept) return plain();
+    std::optional<std::string> result;
+    bool throws = false;
+    {
+        std::lock_guard<std::mutex> lock(Documents().mutex);
+        auto at = kept->indexes.find({element, keyAttr, resultAttr});
+        if (at == kept->indexes.end())
+            at = kept->indexes
+                     .emplace(std::make_tuple(element, keyAttr, resultAttr),
+                              BuildIndex(*kept->parsed, element, keyAttr, resultAttr))
+                     .first;
+        const Index& index = at->second;
+        throws = !index.usable;
+        if (!throws) {
+            auto found = index.byKey.find(keyValue);
+            if (found != index.byKey.end()) {
+                throws = found->second.tooLong;
+                result = found->second.value;
+            }
+        }
+    }
+    // An over-long value is reported by the scan itself, with its line.
+    return throws ? plain() : result;
 }
 
 std::optional<std::string> ElementScan::LastMatch(ElementScan& scan, const std::string& element,

@@ -77,8 +77,15 @@ public:
                                                 const std::string& keyAttr, const std::string& keyValue,
                                                 const std::string& resultAttr);
 
+    // What is kept of one version of a data file (see KeptVersion).
+    struct Kept;
+
 private:
     struct Reader;
+    // The kept reading of the file's current version, made now when the file
+    // has settled; nothing when it is missing, refused, just changed or left
+    // to libxml2. Throws as a read of the file does.
+    static std::shared_ptr<Kept> KeptVersion(const std::string& resourcePath);
     ElementScan(std::string text, std::string displayName, int);
     // The attribute as the scanner read it (a scan it took only).
     std::optional<std::string_view> FastAttr(const std::string& name) const;

@@ -38,6 +38,11 @@ protected:
         fs::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
+    // Dates the file back, as installed content is: its reading may be kept.
+    void Settle(const std::string& resourcePath, int hoursAgo) {
+        fs::path file = dir_ / "content" / (resourcePath + ".xml");
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+    }
     // Each visit as "name k=v" (the "k" attribute, when present), end elements as "/name".
     static std::vector<std::string> Visits(ElementScan& scan) {
         std::vector<std::string> out;
@@ -83,11 +88,61 @@ TEST_F(ElementScanTest, LastMatchFollowsTheLookupRules) {
         {"match without the result attribute", R"(<message name="Buy" text="x"/><message name="Buy"/>)", "Buy",
          ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Write("XML_Store/XML_ui/English", std::string("<root>") + c.body + "</root>");
-        EXPECT_EQ(ElementScan::LastMatch("XML_Store/XML_ui/English", "message", "name", c.key, "text"), c.expected);
-    }
+    // Fresh files are read each time; settled ones are kept and answered by key.
+    int hours = 1;
+    for (bool settled : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (settled ? ", kept" : ""));
+            Write("XML_Store/XML_ui/English", std::string("<root>") + c.body + "</root>");
+            if (settled) Settle("XML_Store/XML_ui/English", hours++);
+            for (int again = 0; again < 2; ++again)
+                EXPECT_EQ(ElementScan::LastMatch("XML_Store/XML_ui/English", "message", "name", c.key, "text"),
+                          c.expected);
+        }
+}
+
+TEST_F(ElementScanTest, AKeptReadingFollowsItsFile) {
+    const std::string path = "XML_Store/XML_enemy/ArenaScene/arena1";
+    auto prefab = [&](const char* name) { return ElementScan::LastMatch(path, "enemy", "name", name, "prefab"); };
+    auto scanned = [&] {
+        ElementScan scan(path);
+        while (scan.Next())
+            if (scan.Name() == "enemy") return scan.Attr("prefab");
+        return std::optional<std::string>();
+    };
+    Write(path, R"(<battle><enemy name="goEnemy1" prefab="one"/></battle>)");
+    Settle(path, 3);
+    EXPECT_EQ(prefab("goEnemy1"), "one");
+    EXPECT_EQ(scanned(), "one");
+
+    // Rewritten in place to the same size: its time tells.
+    Write(path, R"(<battle><enemy name="goEnemy1" prefab="two"/></battle>)");
+    Settle(path, 2);
+    EXPECT_EQ(prefab("goEnemy1"), "two");
+    EXPECT_EQ(scanned(), "two");
+    // Just written: read again until it settles, whatever its stamp.
+    Write(path, R"(<battle><enemy name="goEnemy1" prefab="six"/></battle>)");
+    EXPECT_EQ(prefab("goEnemy1"), "six");
+    EXPECT_EQ(scanned(), "six");
+
+    // A value too long for data is refused for its key only, as a plain scan refuses it.
+    Write(path, R"(<battle><enemy name="goEnemy1" prefab="ok"/><enemy name="goEnemy2" prefab=")" +
+                    std::string(70 * 1024, 'x') + R"("/></battle>)");
+    Settle(path, 1);
+    EXPECT_EQ(prefab("goEnemy1"), "ok");
+    EXPECT_THROW(prefab("goEnemy2"), DataError);
+    EXPECT_EQ(prefab("goEnemy1"), "ok");
+
+    // The file turned into a link out of the content is refused though its reading was kept.
+    std::ofstream(dir_ / "outside.xml") << R"(<battle><enemy name="goEnemy1" prefab="secret"/></battle>)";
+    const fs::path file = dir_ / "content" / (path + ".xml");
+    fs::remove(file);
+    fs::create_symlink(dir_ / "outside.xml", file);
+    EXPECT_THROW(prefab("goEnemy1"), DataError);
+    EXPECT_THROW(scanned(), DataError);
+    // And gone is gone.
+    fs::remove(file);
+    EXPECT_THROW(prefab("goEnemy1"), DataError);
 }
 
 TEST_F(ElementScanTest, StrictAndLenientConversions) {
