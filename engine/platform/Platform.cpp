@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -20,7 +21,9 @@ struct PlatformState {
 PlatformState& P() { return Context::Get().State<PlatformState>(); }
 }  // namespace
 
-std::string Platform::LanguageFromLocale(const std::string& locale) {
+namespace {
+// English names of the device languages, by their ISO 639 code.
+const std::map<std::string, std::string>& LanguageNames() {
     static const std::map<std::string, std::string> names = {
         {"en", "English"}, {"ru", "Russian"}, {"de", "German"}, {"fr", "French"}, {"es", "Spanish"},
         {"it", "Italian"}, {"pt", "Portuguese"}, {"uk", "Ukrainian"}, {"be", "Belarusian"}, {"pl", "Polish"},
@@ -29,13 +32,32 @@ std::string Platform::LanguageFromLocale(const std::string& locale) {
         {"cs", "Czech"}, {"hu", "Hungarian"}, {"ro", "Romanian"}, {"bg", "Bulgarian"}, {"da", "Danish"},
         {"no", "Norwegian"}, {"nb", "Norwegian"}, {"kk", "Kazakh"}, {"ka", "Georgian"}, {"hy", "Armenian"},
     };
-    std::string code;
-    for (char ch : locale) {
-        if (ch == '_' || ch == '.' || ch == '@' || ch == '-') break;
-        code += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    }
+    return names;
+}
+
+std::string Lower(const std::string& s) {
+    std::string out;
+    for (char ch : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+}  // namespace
+
+std::string Platform::LanguageFromLocale(const std::string& locale) {
+    // The language part: "pt_BR.UTF-8", "de-DE", "sr@latin", and also the English name some systems
+    // write there ("German_Germany.1252", "Portuguese (Brazil)").
+    size_t end = locale.find_first_of("_.@- (");
+    std::string code = Lower(locale.substr(0, end));
+    const auto& names = LanguageNames();
     auto it = names.find(code);
-    return it == names.end() ? std::string() : it->second;
+    if (it != names.end()) return it->second;
+    for (const auto& [c, name] : names)
+        if (Lower(name) == code) return name;
+    return std::string();
+}
+
+std::string Platform::LanguageName(const std::string& text) {
+    std::string name = LanguageFromLocale(text);
+    return name.empty() ? text : name;
 }
 
 std::string Platform::LanguageFromEnvironment() {

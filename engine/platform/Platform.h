@@ -13,8 +13,11 @@ public:
     // The device language as an English language name ("English", "Russian").
     static std::string DeviceLanguage();
     static void SetDeviceLanguage(const std::string& name);
-    // "ru_RU.UTF-8" -> "Russian"; "" for C/POSIX or unknown codes.
+    // "ru_RU.UTF-8" -> "Russian", "pt_BR" -> "Portuguese"; an English name in any case or with a
+    // country ("german", "German_Germany.1252") -> "German"; "" for C/POSIX or unknown codes.
     static std::string LanguageFromLocale(const std::string& locale);
+    // The English name of a language given by name or locale as above; the text itself when unknown.
+    static std::string LanguageName(const std::string& text);
     // From LC_ALL, LC_MESSAGES, LANG; "English" when none maps.
     static std::string LanguageFromEnvironment();
 

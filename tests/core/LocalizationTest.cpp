@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/LocalizedTable.h"
 #include "core/Localization.h"
 #include "engine/core/DataError.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/testing/GameHarness.h"
 #include "tests/support/HarnessFixture.h"
 
@@ -137,4 +140,47 @@ TEST(LocalizedTableTest, MissingOrUnsafeTableFailsTheLookup) {
         EXPECT_THROW(loc.Lookup(TextTables::UI, "Buy"), engine::DataError);
         EXPECT_THROW(loc.LookupShipType("Boat"), engine::DataError);
     }
+}
+
+// The device's locale (or the name given with --device-language) reaches the shipped language of that
+// code or English name; anything else starts in English.
+TEST(LocalizationTest, DeviceLocaleOrNameChoosesTheShippedLanguage) {
+    struct Case {
+        const char* device;  // as the environment's locale or --device-language says it
+        const char* langfile;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "english"}, {"ru_RU.KOI8-R", "russian"}, {"de_DE.UTF-8", "german"}, {"de-AT", "german"},
+        {"fr_CA", "french"},        {"es_MX.UTF-8", "spanish"},  {"it", "italian"},         {"pt_BR.UTF-8", "portuguese"},
+        {"pt_PT", "portuguese"},    {"tr_TR.UTF-8", "turkish"},  {"el_GR.UTF-8", "greek"},  {"ar_EG.UTF-8", "arabic"},
+        {"ar", "arabic"},           {"Arabic", "arabic"},        {"german", "german"},      {"GREEK", "greek"},
+        {"German_Germany.1252", "german"}, {"Portuguese (Brazil)", "portuguese"},           {"Turkish", "turkish"},
+        {"uk_UA.UTF-8", "english"}, {"C", "english"},            {"Klingon", "english"},    {"", "english"},
+    };
+    GameHarness h;  // the game's own language list
+    h.LoadScene("1_StrategicMap");
+    h.Step(1);
+    auto* loc = h.Find("SystemManager")->GetComponent<Localization>();
+    ASSERT_NE(loc, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        engine::Platform::SetDeviceLanguage(engine::Platform::LanguageName(c.device));
+        PersistentStore::DeleteKey("language");
+        loc->SelectLang();
+        EXPECT_EQ(PersistentStore::GetString("langfile"), c.langfile);
+    }
+    // The environment's locale is read the same way, LC_ALL first; the variables are put back after.
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        saved.emplace_back(var, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    setenv("LC_ALL", "el_GR.UTF-8", 1);
+    EXPECT_EQ(engine::Platform::LanguageFromEnvironment(), "Greek");
+    setenv("LC_ALL", "C", 1);
+    setenv("LC_MESSAGES", "", 1);
+    setenv("LANG", "pt_BR.UTF-8", 1);
+    EXPECT_EQ(engine::Platform::LanguageFromEnvironment(), "Portuguese");
+    for (const auto& [var, value] : saved)
+        value ? setenv(var, value->c_str(), 1) : unsetenv(var);
 }
