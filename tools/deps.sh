@@ -7,7 +7,7 @@ PACKAGES=(
   libepoxy-dev libglm-dev libimgui-dev libbullet-dev libassimp-dev
   libxml2-dev libsqlite3-dev sqlite3 nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev
-  fonts-dejavu-core fonts-noto-core fontconfig librsvg2-bin python3 sox libsox-fmt-base
+  fonts-dejavu-core fonts-noto-core fontconfig librsvg2-bin libharfbuzz-bin python3 sox libsox-fmt-base
   xvfb xauth libgl1-mesa-dri libglx-mesa0
   clang libclang-rt-dev
 )

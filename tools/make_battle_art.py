@@ -7,9 +7,10 @@ markers and the world sprites of the ships (health bar, aiming line, firing arc)
 import os
 import subprocess
 import sys
+from xml.sax.saxutils import escape
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "art"))
-from text_metrics import text_width  # noqa: E402
+import languages as L  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC = os.path.join(HERE, "art", "battle")
@@ -57,11 +58,8 @@ BUTTONS = {
     "btn_pause": '<rect x="44" y="38" width="14" height="48" rx="3" fill="#f1e2b6"/><rect x="70" y="38" width="14" height="48" rx="3" fill="#f1e2b6"/>',
 }
 
-LABELS = {
-    "btnContinue": {"english": "Continue", "russian": "Продолжить"},
-    "btnRestart": {"english": "Restart", "russian": "Заново"},
-    "btnExit": {"english": "To the city", "russian": "В город"},
-}
+# The pause panel's buttons and the UI-table entry each one's caption comes from.
+LABELS = {"btnContinue": "PauseContinue", "btnRestart": "PauseRestart", "btnExit": "PauseExit"}
 LABEL_SYMBOL = {
     "btnContinue": '<path d="M40 30 L72 52 L40 74 Z" fill="#f1e2b6"/>',
     "btnRestart": '<path d="M70 34 A22 22 0 1 0 78 62" fill="none" stroke-width="8"/><path d="M70 34 A22 22 0 1 0 78 62" fill="none" stroke="#f1e2b6" stroke-width="3"/><path d="M62 22 L80 32 L64 44 Z" fill="#f1e2b6"/>',
@@ -74,23 +72,24 @@ LABEL_SYMBOL = {
 CAPTION_WIDTH = 240
 
 
-def caption_size():
-    """One size for every caption of the pause panel, in every language: the largest, up to 34,
-    at which the widest of them fits, so the three buttons read alike."""
-    size = 34
-    while size > 12 and any(text_width(t, size) > CAPTION_WIDTH for langs in LABELS.values() for t in langs.values()):
+def caption_size(lang):
+    """One size for the three captions of the pause panel in a language: the largest, up to 34 (Arabic a little more),
+    at which the widest of them fits, so the buttons read alike."""
+    size = int(34 * L.scale(lang))
+    while size > 12 and any(L.width(L.ui_text(lang, key), size, lang) > CAPTION_WIDTH for key in LABELS.values()):
         size -= 1
     return size
 
 
-def label_button(name, text):
-    size = caption_size()
+def label_button(name, lang):
+    size = caption_size(lang)
+    text = escape(L.ui_text(lang, LABELS[name]))
     return svg(400, 104, f"""<rect x="8" y="10" width="388" height="90" rx="45" fill="#2a1a0c" opacity="0.35"/>
 <rect x="4" y="4" width="388" height="90" rx="45" fill="url(#rim)" stroke="#2a1a0c" stroke-width="4"/>
 <rect x="14" y="13" width="368" height="72" rx="36" fill="url(#sheet)" stroke="#2a1a0c" stroke-width="3"/>
 <circle cx="54" cy="49" r="30" fill="url(#sea)" stroke="#2a1a0c" stroke-width="3"/>
 <g transform="translate(54 49) scale(0.55) translate(-56 -52)" {INK}>{LABEL_SYMBOL[name]}</g>
-<text x="236" y="61" font-family="DejaVu Serif" font-weight="bold" font-size="{size}" text-anchor="middle" fill="#2a1a0c">{text}</text>""")
+<text x="236" y="61" font-family="{L.family(lang)}" font-weight="bold" font-size="{size}" text-anchor="middle" fill="#2a1a0c"{L.direction(lang)}>{text}</text>""")
 
 
 PANEL = svg(480, 420, """<rect x="8" y="12" width="468" height="404" rx="18" fill="#2a1a0c" opacity="0.35"/>
@@ -156,9 +155,9 @@ def main():
         folder = os.path.join(CONTENT, "Canvas", "MinimapRadar") if name.startswith("minimap") else \
             os.path.join(CONTENT, "BattleScene", "Sprites")
         render(name, text, os.path.join(folder, name + ".png"))
-    for button, langs in LABELS.items():
-        for lang, text in langs.items():
-            render(f"{button}_{lang}", label_button(button, text),
+    for button in LABELS:
+        for lang in L.languages():
+            render(f"{button}_{lang}", label_button(button, lang),
                    os.path.join(CONTENT, "XML_Store", "XML_ui", button, lang + ".png"))
     print("rendered the battle screen's pictures")
 

@@ -20,6 +20,9 @@ TEST(PicturesFollowLanguageTest, PickerNamesCityRibbonsAndPanelTitles) {
     const Case cases[] = {
         {"English", "english", {{"CanvasGoods", "Goods"}, {"CanvasGlobalMap", "Regions"}, {"CanvasSystemSettings", "Settings"}}},
         {"Russian", "russian", {{"CanvasGoods", "Товары"}, {"CanvasGlobalMap", "Регионы"}, {"CanvasPlayerData", "Флот"}}},
+        {"German", "german", {{"CanvasGoods", "Waren"}, {"CanvasSystemSettings", "Einstellungen"}}},
+        {"Greek", "greek", {{"CanvasGlobalMap", "Περιοχές"}, {"CanvasPlayerData", "Στόλος"}}},
+        {"Arabic", "arabic", {{"CanvasGoods", "البضائع"}, {"CanvasGlobalMap", "الأقاليم"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);

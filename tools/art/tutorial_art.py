@@ -19,6 +19,8 @@ import sys
 import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape
 
+import languages as L
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "tutorial")
 CONTENT = os.path.join(HERE, "..", "..", "content")
@@ -117,8 +119,30 @@ def font_file(pattern):
         raise SystemExit("fc-match missing: install fontconfig and fonts-dejavu-core (tools/deps.sh)")
 
 
-REGULAR = Face(font_file(FONT))
-BOLD = Face(font_file(FONT + ":bold"))
+LATIN_REGULAR = Face(font_file(FONT))
+LATIN_BOLD = Face(font_file(FONT + ":bold"))
+REGULAR, BOLD = LATIN_REGULAR, LATIN_BOLD
+LANG = "english"
+
+
+class ShapedFace:
+    """Arabic: widths of the shaped text (HarfBuzz), as rsvg-convert draws it with Pango."""
+
+    def __init__(self, bold):
+        self.bold = bold
+
+    def width(self, text, size):
+        return L.width(text, size, LANG, self.bold)
+
+
+def set_language(lang):
+    """Faces and direction for the language drawn next."""
+    global REGULAR, BOLD, LANG
+    LANG = lang
+    if lang == "arabic":
+        REGULAR, BOLD = ShapedFace(False), ShapedFace(True)
+    else:
+        REGULAR, BOLD = LATIN_REGULAR, LATIN_BOLD
 
 
 def wrap(text, face, size, width):
@@ -137,6 +161,8 @@ def wrap(text, face, size, width):
 
 def fit(text, face, size, width, height, leading=1.25, min_size=10):
     """Largest size up to `size` whose wrapped lines fit the box; the lines and that size."""
+    size = int(round(size * L.scale(LANG)))
+    leading = leading * line_factor()
     while True:
         lines = wrap(text, face, size, width)
         widest = max((face.width(l, size) for l in lines), default=0)
@@ -147,15 +173,21 @@ def fit(text, face, size, width, height, leading=1.25, min_size=10):
         size -= 1
 
 
+def line_factor():
+    """Arabic letters reach further above and below the line: its lines stand further apart."""
+    return 1.2 if LANG == "arabic" else 1.0
+
+
 def text_block(lines, size, cx, cy, bold=False, fill=INK, leading=1.25, anchor="middle"):
     """Lines centred on (cx, cy); cx is the left edge when anchor is "start"."""
+    leading = leading * line_factor()
     top = cy - (len(lines) - 1) * size * leading / 2
     weight = ' font-weight="bold"' if bold else ""
     out = []
     for i, line in enumerate(lines):
         y = top + i * size * leading + size * 0.36
-        out.append('<text x="%.1f" y="%.1f" font-family="%s"%s font-size="%d" text-anchor="%s" fill="%s">%s</text>'
-                   % (cx, y, FONT, weight, size, anchor, fill, escape(line)))
+        out.append('<text x="%.1f" y="%.1f" font-family="%s"%s font-size="%d" text-anchor="%s" fill="%s"%s>%s</text>'
+                   % (cx, y, L.family(LANG), weight, size, anchor, fill, L.direction(LANG), escape(line)))
     return "\n".join(out)
 
 
@@ -276,7 +308,8 @@ def step_card(texts, step, who):
 
 def begin_button(title, hint, w, h, face, seal):
     t_lines, t_size = fit(title, BOLD, 30 if h > 130 else 27, w - 150, 40, min_size=16)
-    h_lines, h_size = fit(hint, REGULAR, 18 if h > 130 else 16, w - 150, h - 64 if h > 130 else h - 78, min_size=10)
+    # the hint sits between the dashed rule and the plate's lower edge
+    h_lines, h_size = fit(hint, REGULAR, 18 if h > 130 else 16, w - 150, h - 84 if h > 130 else h - 78, min_size=10)
     cx = 96 + (w - 110) / 2
     return svg(w, h, """<rect x="6" y="8" width="{w8}" height="{h10}" rx="20" fill="{ink}" opacity="0.35"/>
 <rect x="2" y="2" width="{w8}" height="{h10}" rx="20" fill="url(#rim)" stroke="{ink}" stroke-width="3"/>
@@ -390,7 +423,7 @@ def read_table(path):
 
 
 def languages():
-    return [el.get("namefile") for el in ET.parse(LANGLIST).getroot().iter("language") if el.get("namefile")]
+    return L.languages()
 
 
 NEEDED = (["speakerHerald", "speakerPirate", "btnBeginTutorialPirates", "btnBeginTutorialPiratesHint",
@@ -412,6 +445,7 @@ def main():
             missing += 1
             continue
         texts = read_table(table)
+        set_language(lang)
         absent = [k for k in NEEDED if k not in texts]
         if absent:
             raise SystemExit("%s lacks %s" % (os.path.relpath(table, CONTENT), ", ".join(absent)))

@@ -11,8 +11,10 @@ import math
 import os
 import random
 import sys
+from xml.sax.saxutils import escape
 
 from text_metrics import text_width
+import languages as L
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "world")
@@ -875,19 +877,10 @@ def city_icons():
         picture(name, I + name + ".png", 128, 128, icon_frame(inner))
 
 
-CITY_NAMES = [
-    ("Heliopolis", "Heliopolis", "Гелиополь"),
-    ("Memphis", "Memphis", "Мемфис"),
-    ("Sais", "Sais", "Саис"),
-    ("Buto", "Buto", "Буто"),
-    ("Tanis", "Tanis", "Танис"),
-    ("Alexandria", "Alexandria", "Александрия"),
-    ("Thebes", "Thebes", "Фивы"),
-    ("Babylon", "Babylon", "Вавилон"),
-    ("Ur", "Ur", "Ур"),
-    ("Uruk", "Uruk", "Урук"),
-    ("Nineveh", "Nineveh", "Ниневия"),
-]
+# The cities with a name ribbon, by their folder under XML_Store/XML_city/lang_citylist/egypt/; each
+# language's name comes from its city table.
+CITY_FOLDERS = ["Heliopolis", "Memphis", "Sais", "Buto", "Tanis", "Alexandria", "Thebes", "Babylon", "Ur", "Uruk",
+                "Nineveh"]
 
 
 def lock_pictures():
@@ -910,17 +903,19 @@ def lock_pictures():
 
 
 def name_pictures():
-    """City-name ribbons, each as wide as its name needs."""
+    """City-name ribbons in every language of the list, each as wide as its name needs."""
     size = 30.0
-    for folder, en, ru in CITY_NAMES:
-        for lang, text in (("english", en), ("russian", ru)):
-            w = max(140, int(math.ceil(text_width(text, size) + 64)))
+    for folder in CITY_FOLDERS:
+        for lang in L.languages():
+            text = L.city_name(lang, "go" + folder)
+            w = max(140, int(math.ceil(L.width(text, size, lang) + 64)))
             body = "\n".join([
                 path("M14 14 L%d 14 L%d 36 L%d 58 L14 58 L24 36 Z" % (w - 14, w - 24, w - 14), fill=PAPER, stroke=INK,
                      stroke_width="3", stroke_linejoin="round", fill_opacity="0.95"),
                 path("M24 19 H%d M24 53 H%d" % (w - 24, w - 24), stroke=OCHRE, stroke_width="2", fill="none"),
                 '<text x="%.1f" y="%.1f" font-family="%s" font-weight="bold" font-size="%.1f" fill="%s" '
-                'text-anchor="middle">%s</text>' % (w / 2.0, 36 + size * 0.36, FONT, size, INK, text),
+                'text-anchor="middle"%s>%s</text>' % (w / 2.0, 36 + size * 0.36, L.family(lang), size, INK,
+                                                      L.direction(lang), escape(text)),
             ])
             picture("name_%s_%s" % (folder, lang), "XML_Store/XML_city/lang_citylist/egypt/%s/%s.png" % (folder, lang),
                     w, 72, body)
@@ -950,25 +945,29 @@ def picker_pictures():
     body.append('<rect x="-98" y="-98" width="196" height="115" fill="none" stroke="%s" stroke-width="1.2"/>' % INK)
     save("globalmap", svg_doc(840, 500, "-100 -100 200 119.05", "\n".join(body), defs), G + "globalmap.png", 840, 500)
     emblems = {
-        "btnEgypt": ({"english": "EGYPT", "russian": "ЕГИПЕТ"},
+        "btnEgypt": ("egypt",
                      icon_frame(path("M22 98 L64 28 L70 98 Z", fill=DESERT, stroke=INK, stroke_width="4") +
                                 path("M70 98 L64 28 L106 92 Z", fill=OCHRE, stroke=INK, stroke_width="4"))),
-        "btnPhoenicia": ({"english": "PHOENICIA", "russian": "ФИНИКИЯ"}, icon_frame(galley_small())),
-        "btnMesopotamia": ({"english": "MESOPOTAMIA", "russian": "МЕСОПОТАМИЯ"}, icon_frame(
+        "btnPhoenicia": ("phoenicia", icon_frame(galley_small())),
+        "btnMesopotamia": ("mesopotamia", icon_frame(
             '<rect x="20" y="82" width="88" height="18" fill="%s" stroke="%s" stroke-width="4"/>' % (MUD, INK) +
             '<rect x="32" y="64" width="64" height="18" fill="%s" stroke="%s" stroke-width="4"/>' % (MUD_DARK, INK) +
             '<rect x="44" y="46" width="40" height="18" fill="%s" stroke="%s" stroke-width="4"/>' % (MUD, INK) +
             '<rect x="54" y="30" width="20" height="16" fill="%s" stroke="%s" stroke-width="3"/>' % (BLUE_INK, INK))),
     }
-    # One picture per language under the button's own folder; the plain one is the English.
-    for name, (labels, emblem) in emblems.items():
-        for lang, label in list(labels.items()) + [("", labels["english"])]:
-            size = min(22.0, 22.0 * 196.0 / text_width(label, 22.0))
+    # One picture per language under the button's own folder, its label the region's name in capitals
+    # from the UI table ("Region_egypt"); the plain one is the English.
+    for name, (region, emblem) in emblems.items():
+        for lang in L.languages() + [""]:
+            label = L.upper(L.ui_text(lang or "english", "Region_" + region), lang or "english")
+            top = 22.0 * L.scale(lang)
+            size = min(top, 22.0 * 196.0 / L.width(label, 22.0, lang or "english"))
             body = "\n".join([
                 '<g transform="translate(56 0)">%s</g>' % emblem,
                 path("M6 134 L234 134 L226 152 L234 170 L6 170 L14 152 Z", fill=PAPER, stroke=INK, stroke_width="3"),
                 '<text x="120" y="%.1f" font-family="%s" font-weight="bold" font-size="%.1f" fill="%s" '
-                'text-anchor="middle">%s</text>' % (152 + size * 0.36, FONT, size, INK, label),
+                'text-anchor="middle"%s>%s</text>' % (152 + size * 0.36, L.family(lang or "english"), size, INK,
+                                                      L.direction(lang or "english"), escape(label)),
             ])
             if lang:
                 picture("%s_%s" % (name, lang), G + name + "/" + lang + ".png", 240, 176, body)
