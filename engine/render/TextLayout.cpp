@@ -318,13 +318,14 @@ bool TextLayout::ReadsRightToLeft(const std::u32string& text) {
     return false;
 }
 
-// The one mirror rule: a text that reads from the right anchors at the right
-// where it was told left, and the other way round; centred stays centred.
+// The one mirror rule: a text that reads from the right starts at the right
+// where it was told to start at the left. Centred and right-anchored texts
+// stay: the frames do not move, so a right-anchored text beside a left one
+// (a level beside the enemy's name) keeps clear of it.
 TextAnchor TextLayout::ReadingAnchor(TextAnchor anchor, bool rightToLeft) {
-    if (!rightToLeft) return anchor;
     const int a = static_cast<int>(anchor);
-    const int col = a % 3, row = a / 3;
-    return static_cast<TextAnchor>(row * 3 + (2 - col));
+    if (!rightToLeft || a % 3 != 0) return anchor;
+    return static_cast<TextAnchor>(a + 2);
 }
 
 Vector2 TextLayout::PreferredSize(const std::string& utf8, const TextLayoutSettings& st) {

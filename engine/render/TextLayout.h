@@ -60,7 +60,7 @@ public:
     static Vector2 PreferredSize(const std::string& utf8, const TextLayoutSettings& settings);
     // True when the text's first strong letter reads from the right (Arabic, Hebrew).
     static bool ReadsRightToLeft(const std::u32string& text);
-    // The anchor a text is drawn at: a text that reads from the right mirrors left and right.
+    // The anchor a text is drawn at: a text that reads from the right anchors right where told left.
     static TextAnchor ReadingAnchor(TextAnchor anchor, bool rightToLeft);
     // Decodes UTF-8 into code points.
     static std::u32string DecodeUtf8(const std::string& utf8);

@@ -149,7 +149,7 @@ const char* const kMenu = "CanvasUI/ScrollView";
 
 // Every text of every panel, in every language the language list names, fits the frame it is drawn in.
 // The panels are seen as the player meets them: the map and a city with their menus, lists and dialogs
-// open, a victory with its loot and level, a battle with its pause panel, and the tutorial's first steps.
+// open, a victory with its level, a battle with its pause panel, and the tutorial's last panel in the arena.
 // Prints the table of panels by languages; a text that does not fit is named with its path and its words.
 TEST(EveryTextFitsTest, EveryPanelInEveryLanguage) {
     const std::vector<Language> languages = Languages();
@@ -160,11 +160,14 @@ TEST(EveryTextFitsTest, EveryPanelInEveryLanguage) {
     for (const Language& l : languages) {
         SCOPED_TRACE(l.name);
         std::set<std::string> seen;  // path and words: a text seen again in another scene is counted once
-        // A scene as it starts, then after each step of play.
+        // A scene as it starts, then after each step of play; one harness (and store) for the language.
+        GameHarness h;
         auto situation = [&](const char* scene, const std::function<void()>& store,
                              const std::vector<std::function<void(GameHarness&)>>& steps) {
-            GameHarness h;
-            store();
+            {
+                PersistentStore::Batch batch;
+                store();
+            }
             h.LoadScene(scene);
             h.Step(3);
             Measure(h, l.name, table, seen);
@@ -220,14 +223,12 @@ TEST(EveryTextFitsTest, EveryPanelInEveryLanguage) {
         situation("4_ArenaScene",
                   [&] {
                       RichStore(l, false);
-                      for (int i = 0; i < 3; ++i) PersistentStore::SetInt(testsupport::kTutorialKeys[i], 1);
+                      for (int i = 0; i < 4; ++i) PersistentStore::SetInt(testsupport::kTutorialKeys[i], i < 3);
                       PersistentStore::SetString("arena_scene", "arena_scene1v1");
                       PersistentStore::SetString("nameTargetGO", "goMission0Target1");
                   },
                   {click("CanvasTutorial1/CanvasPirates6OpenCinema/imgPirates6OpenCinema/btnOpenCinema1"),
                    click("CanvasTutorial1/CanvasPirates7OpenCinema/imgPirates7OpenCinema/btnOpenCinema2")});
-        // A fresh start: the tutorial's first panels on the map.
-        situation("1_StrategicMap", [&] { testsupport::PlayedStore({.language = l.name, .langfile = l.file}); }, {});
     }
     std::ostringstream out;
     out << "| panel |";

@@ -105,14 +105,15 @@ TEST(ShapedText, RunsAreInDisplayOrder) {
     }
 }
 
-// A text that reads from the right anchors mirrored: told left it sits at the right of its box, told right at
-// the left, centred stays centred; Latin keeps its anchors. Wrapped, its first words open the top line.
+// A text that reads from the right anchors mirrored: told left it sits at the right of its box; told right it
+// stays there and centred stays centred; Latin keeps its anchors. Wrapped, its first words open the top line.
 TEST(ShapedText, RightToLeftTextsAnchorMirroredAndWrap) {
     const engine::Vector2 box{400, 300};
     const auto arabic = Lay(kHello);
     const float w = arabic.size.x;
     for (auto [text, anchor, atRight] : {std::tuple{kHello, TextAnchor::UpperLeft, true},
-                                         std::tuple{kHello, TextAnchor::LowerRight, false},
+                                         std::tuple{kHello, TextAnchor::LowerRight, true},
+                                         std::tuple{kHello, TextAnchor::MiddleLeft, true},
                                          std::tuple{std::string("Gold"), TextAnchor::UpperLeft, false},
                                          std::tuple{std::string("Gold"), TextAnchor::UpperRight, true}}) {
         SCOPED_TRACE(text);
@@ -122,7 +123,6 @@ TEST(ShapedText, RightToLeftTextsAnchorMirroredAndWrap) {
     }
     const auto centred = Lay(kHello, TextAnchor::MiddleCenter, box);
     EXPECT_NEAR(MinX(centred), (box.x - w) / 2, 3);
-    EXPECT_EQ(engine::TextLayout::ReadingAnchor(TextAnchor::MiddleLeft, true), TextAnchor::MiddleRight);
 
     const engine::Vector2 narrow{160, 400};
     const auto wrapped = Lay(kSentence, TextAnchor::UpperLeft, narrow);
