@@ -32,7 +32,7 @@ trap 'rm -rf "$work"' EXIT
 # The model reader and the template expander came in for a little of the
 # document and scene loader targets' time, so the whole run takes as long.
 declare -A FUZZ_RUNS=([element_scan]=150000 [xml_document]=480000 [scene_loader]=45000 [template_expander]=6000
-  [model_reader]=80000 [store_open]=15000 [text_layout]=20000)
+  [model_reader]=80000 [store_open]=15000 [text_layout]=60000)
 for target in element_scan xml_document scene_loader template_expander model_reader store_open text_layout; do
   runs=${FUZZ_RUNS[$target]}
   [ -n "${FUZZ_SCALE:-}" ] && runs=$((runs * FUZZ_SCALE / 100))
