@@ -4,6 +4,7 @@
 
 #include "core/Localization.h"
 #include "core/StoreKeys.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
@@ -27,6 +28,14 @@ std::optional<int> LanguageAdapter::ParseId(const std::string& text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
     return value;
+}
+
+void LanguageAdapter::Deserialize(const engine::Settings& s) {
+    s.Read("columns", columns);
+    s.Read("rowHeight", rowHeight);
+    s.Read("spacing", spacing);
+    s.Read("padding", padding);
+    if (columns < 1) columns = 1;
 }
 
 void LanguageAdapter::Start() {
@@ -66,5 +75,29 @@ void LanguageAdapter::LoadLanguage() {
         if (engine::Transform* mark = GO->transform->Find("img_select"))
             mark->gameObject->SetActive(!s_langfile.empty() && reader.Attr("namefile") == s_langfile);
     }
+    if (columns > 1) ArrangeInColumns();
     if (auto* scroll = gameObject->GetComponent<engine::ScrollRect>()) scroll->SetVerticalNormalizedPosition(1.0f);
+}
+
+void LanguageAdapter::ArrangeInColumns() {
+    auto* content = cv->GetComponent<engine::RectTransform>();
+    if (!content) return;
+    const std::vector<engine::Transform*>& items = cv->transform->children();
+    const int n = static_cast<int>(items.size());
+    const int rows = (n + columns - 1) / columns;
+    const float share = 1.0f / static_cast<float>(columns);
+    for (int i = 0; i < n; ++i) {
+        auto* rt = items[i]->gameObject->GetComponent<engine::RectTransform>();
+        if (!rt) continue;
+        const int col = i / rows, row = i % rows;
+        // Each column is a share of the content's width, the gaps split between its neighbours.
+        rt->anchorMin = {share * static_cast<float>(col), 1.0f};
+        rt->anchorMax = {share * static_cast<float>(col + 1), 1.0f};
+        rt->pivot = {0.5f, 1.0f};
+        const float left = col == 0 ? padding : spacing / 2, right = col == columns - 1 ? padding : spacing / 2;
+        rt->sizeDelta = {-(left + right), rowHeight};
+        rt->anchoredPosition = {(left - right) / 2, -(padding + static_cast<float>(row) * (rowHeight + spacing))};
+    }
+    content->SetSizeWithCurrentAnchors(1, 2 * padding + static_cast<float>(rows) * rowHeight +
+                                              static_cast<float>(rows > 0 ? rows - 1 : 0) * spacing);
 }

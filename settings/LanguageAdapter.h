@@ -17,8 +17,17 @@ public:
     std::string s_langfile;
     std::string currentScene;
 
+    // Scene settings: "columns" (1: the content's own layout places the items), "rowHeight",
+    // "spacing", "padding". With more columns the adapter sets the items out itself, filling each
+    // column top to bottom, so ten languages stand in one view without scrolling.
+    int columns = 1;
+    float rowHeight = 60, spacing = 10, padding = 8;
+
+    void Deserialize(const engine::Settings& s) override;
     void Start() override;
     void LoadLanguage();
+    // Places the list's items in `columns` columns of equal width and sizes the content to them.
+    void ArrangeInColumns();
 
     // "07" -> 7; nothing when the text is not a decimal integer.
     static std::optional<int> ParseId(const std::string& text);

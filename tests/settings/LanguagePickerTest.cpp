@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/store/PersistentStore.h"
 #include "engine/testing/GameHarness.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "settings/LanguageClick.h"
@@ -102,5 +104,50 @@ TEST(LanguagePickerTest, TheLanguageInUseIsMarked) {
         const bool english = langfile == std::string("english");
         EXPECT_EQ(h.Find(std::string(kList) + "/ItemLang0/img_select") != nullptr, english);
         EXPECT_EQ(h.Find(std::string(kList) + "/ItemLang1/img_select") != nullptr, !english);
+    }
+}
+
+// The game's ten languages stand in two columns of five, each by its own name, wholly inside the
+// list's view on a small screen and a wide one, so none needs scrolling to be found.
+TEST(LanguagePickerTest, TenLanguagesStandInTwoColumnsInsideTheViewOnSmallAndWideScreens) {
+    const char* captions[] = {"English",  "Русский",           "Deutsch", "Français", "Español",
+                              "Italiano", "Português (Brasil)", "Türkçe",  "Ελληνικά", "العربية"};
+    for (auto [w, hgt] : {std::pair{800, 600}, std::pair{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        GameHarness h(testsupport::Options().Size(w, hgt));
+        testsupport::PlayedStore({.tutorialDone = true});
+        h.LoadScene("1_StrategicMap");
+        h.Step(2);
+        h.Find("CanvasLanguage")->GetComponent<engine::Canvas>()->enabled = true;
+        h.Step(2);
+        const engine::Rect view =
+            engine::RectTransform::ScreenRectOf(h.Find("CanvasLanguage/Panel/Panel/ScrollView"));
+        std::vector<engine::Rect> rects;
+        for (int i = 0; i < 10; ++i) {
+            const std::string item = std::string(kList) + "/ItemLang" + std::to_string(i);
+            EXPECT_EQ(h.Text(item + "/btn/Text"), captions[i]);
+            const engine::Rect r = engine::RectTransform::ScreenRectOf(h.Find(item));
+            EXPECT_GE(r.x, view.x - 0.5f) << i;
+            EXPECT_LE(r.xMax(), view.xMax() + 0.5f) << i;
+            EXPECT_GE(r.y, view.y - 0.5f) << i;
+            EXPECT_LE(r.yMax(), view.yMax() + 0.5f) << i;
+            EXPECT_GT(r.height, 20.0f) << i;
+            rects.push_back(r);
+        }
+        for (int i = 0; i < 10; ++i) {
+            // Top to bottom in each column, English above Arabic's column neighbour Spanish.
+            const engine::Rect& r = rects[i];
+            const engine::Rect& first = rects[i < 5 ? 0 : 5];
+            EXPECT_FLOAT_EQ(r.x, first.x) << i;
+            if (i % 5) {
+                EXPECT_LT(r.yMax(), rects[i - 1].y) << i;
+            }
+        }
+        EXPECT_LT(rects[0].xMax(), rects[5].x);
+        EXPECT_FLOAT_EQ(rects[4].y, rects[9].y);
+
+        ASSERT_TRUE(h.Click(std::string(kList) + "/ItemLang9/btn"));
+        EXPECT_EQ(PersistentStore::GetString("language"), "Arabic");
+        EXPECT_EQ(PersistentStore::GetString("langfile"), "arabic");
     }
 }
