@@ -75,6 +75,8 @@ GameObject* SceneManager::CreateShip(const std::string& prefab, const std::strin
         for (engine::Collider* sea : water->GetComponents<engine::Collider>())
             for (engine::Collider* hull : GO->GetComponentsInChildren<engine::Collider>(true))
                 if (!hull->isTrigger) engine::Physics::IgnoreCollision(sea, hull);
+    const uint32_t side = tag == "Player" ? kPlayerSide : kEnemySide;
+    for (engine::Collider* c : GO->GetComponentsInChildren<engine::Collider>(true)) c->SetSide(side);
     return GO;
 }
 

@@ -16,6 +16,9 @@ public:
     static constexpr const char* kBattleLayouts = "XML_Store/XML_enemy/BattleScene/";
     static constexpr const char* kArenaLayouts = "XML_Store/XML_enemy/ArenaScene/";
     static constexpr const char* kShipTemplates = "BattleScene/Prefab_ship/";
+    // The physics sides of the two fleets: a ship's firing arcs sense the
+    // other fleet's hulls only.
+    static constexpr uint32_t kPlayerSide = 1, kEnemySide = 2;
     static constexpr const char* kHealthText =
         "CanvasUISceneBattle/Panel/ScrollViewUp/ContentCenter/p_health_ship/t_health_ship";
 

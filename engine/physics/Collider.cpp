@@ -41,6 +41,12 @@ void Collider::SetIgnoreGroup(uint32_t group) {
     if (slot_ && group != 0) slot_->world->DropGroupContacts(this);
 }
 
+void Collider::SetSide(uint32_t side) {
+    if (side == side_) return;
+    side_ = side;
+    if (slot_) slot_->world->Refilter(this);
+}
+
 void Collider::Deserialize(const Settings& s) {
     s.Read("isTrigger", isTrigger);
     s.Read("center", center);

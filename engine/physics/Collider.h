@@ -48,6 +48,14 @@ public:
     void SetIgnoreGroup(uint32_t group);
     uint32_t ignoreGroup() const { return ignoreGroup_; }
 
+    // The fleet this collider sails with (0: none). A trigger of a side
+    // senses only colliders of another side: a ship's firing arc is for the
+    // other fleet's ships, not its own, the shots or the sea. Such pairs are
+    // never made in the broad phase. Colliders that are no trigger collide as
+    // before, whatever their side.
+    void SetSide(uint32_t side);
+    uint32_t side() const { return side_; }
+
     void Awake() override;
     void OnDestroy() override;
     void Deserialize(const Settings& s) override;
@@ -62,6 +70,7 @@ protected:
 private:
     uint32_t id_;
     uint32_t ignoreGroup_ = 0;
+    uint32_t side_ = 0;
     physics_internal::ColliderSlot* slot_ = nullptr;
 };
 

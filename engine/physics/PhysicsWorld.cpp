@@ -71,6 +71,11 @@ bool ShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
     return !sa->world->IsIgnored(sa->collider, sb->collider);
 }
 
+// A trigger of a side does not sense this collider.
+bool Unsensed(const Collider* trigger, const Collider* c) {
+    return !c->isTrigger && (c->side() == 0 || c->side() == trigger->side());
+}
+
 class FilteringDispatcher : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
@@ -169,11 +174,47 @@ std::vector<ContactPoint> Flipped(const std::vector<ContactPoint>& in) {
 
 }  // namespace
 
+// The broad phase's own filter, plus sides: a pair of a side's trigger and an
+// object none of whose colliders it senses is never made, so no narrow phase
+// runs for it (a hundred ships' firing arcs over each other's hulls).
+struct SidedPairFilter : btOverlapFilterCallback {
+    static const ColliderSlot* SidedTrigger(const btCollisionObject* o) {
+        if (o->getUserIndex() != kColliderObject) return nullptr;
+        auto* s = static_cast<const ColliderSlot*>(o->getUserPointer());
+        return s && s->trigger && s->collider && s->collider->side() != 0 ? s : nullptr;
+    }
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+            return false;
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const ColliderSlot* sensor = SidedTrigger(o0);
+        const btCollisionObject* other = o1;
+        if (!sensor) {
+            sensor = SidedTrigger(o1);
+            other = o0;
+        }
+        if (!sensor) return true;
+        if (other->getUserIndex() == kBodyObject) {
+            for (const ColliderSlot* part : static_cast<const BodySlot*>(other->getUserPointer())->parts)
+                if (!part->collider || !Unsensed(sensor->collider, part->collider)) return true;
+            return false;
+        }
+        if (other->getUserIndex() == kColliderObject) {
+            auto* s = static_cast<const ColliderSlot*>(other->getUserPointer());
+            return !s || !s->collider || !Unsensed(sensor->collider, s->collider);
+        }
+        return true;
+    }
+};
+
 struct PhysicsWorld::Impl {
     PhysicsWorld* owner;
     btDefaultCollisionConfiguration config;
     FilteringDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
+    SidedPairFilter pairFilter;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -203,6 +244,7 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(PhysicsWorld* o) : owner(o) {
         world.setGravity(kGravity);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
         gCompoundChildShapePairCallback = &ShapesMayTouch;
         gCompoundCompoundChildShapePairCallback = &ShapesMayTouch;
     }
@@ -284,6 +326,21 @@ struct PhysicsWorld::Impl {
         else
             world.addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         b.inWorld = true;
+    }
+
+    // Out of the world and back in: the broad phase makes its pairs anew.
+    void ReAdd(ColliderSlot& s) {
+        if (!s.live) return;
+        if (s.object) {
+            btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+            if (!proxy) return;
+            const int group = proxy->m_collisionFilterGroup, mask = proxy->m_collisionFilterMask;
+            world.removeCollisionObject(s.object.get());
+            world.addCollisionObject(s.object.get(), group, mask);
+        } else if (s.owner && s.owner->inWorld) {
+            RemoveBody(*s.owner);
+            AddBody(*s.owner);
+        }
     }
 
     void Detach(ColliderSlot& s) {
@@ -879,8 +936,16 @@ void PhysicsWorld::DropGroupContacts(const Collider* c) {
     });
 }
 
+void PhysicsWorld::Refilter(const Collider* c) {
+    if (!impl_ || !c || !c->slot_ || c->slot_->world != this) return;
+    impl_->ReAdd(*c->slot_);
+}
+
 bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
     if (a->ignoreGroup() != 0 && a->ignoreGroup() == b->ignoreGroup()) return true;
+    if (a->isTrigger != b->isTrigger && (a->isTrigger ? a : b)->side() != 0 &&
+        Unsensed(a->isTrigger ? a : b, a->isTrigger ? b : a))
+        return true;
     return impl_ && !impl_->ignored.empty() && impl_->ignored.count(PairKey(a->id(), b->id())) > 0;
 }
 

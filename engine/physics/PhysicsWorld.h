@@ -63,6 +63,8 @@ public:
     bool IsIgnored(const Collider* a, const Collider* b) const;
     // Drops the contact points of c with colliders of its ignore group.
     void DropGroupContacts(const Collider* c);
+    // The collider's pairs are made again under its new side.
+    void Refilter(const Collider* c);
 
     struct Impl;
 

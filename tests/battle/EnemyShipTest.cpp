@@ -5,6 +5,7 @@
 #include "battle/EnemyShoot.h"
 #include "battle/HealthBar1.h"
 #include "battle/PatrolMove.h"
+#include "battle/RSShootDetect.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/battle/BattleTestKit.h"
 #include "tests/battle/FightTestKit.h"
@@ -118,6 +119,36 @@ TEST(EnemyShipTest, EnemiesPassThroughEachOtherAfterOneTouchButNotThroughThePlay
     h->StepSeconds(1.2f);
     EXPECT_FALSE(pa->collided);
     EXPECT_FLOAT_EQ(pa->speed, 5.0f);
+}
+
+TEST(EnemyShipTest, AFiringArcIsReadyForThePlayersShipButNotForAnotherEnemy) {
+    auto h = Harness();
+    battletest::PlayedStore();
+    PersistentStore::SetString("arena_scene", "test_arcs");
+    Enter(*h, "4_ArenaScene");
+    GameObject* a = h->Find("goA");
+    GameObject* b = h->Find("goB");
+    GameObject* player = h->Find("goPlayer");
+    const std::vector<RSShootDetect*> arcs = a->GetComponentsInChildren<RSShootDetect>(true);
+    ASSERT_FALSE(arcs.empty());
+    RSShootDetect* detect = arcs.back();
+    engine::Transform* arc = detect->transform();
+    player->transform->SetPosition({300, 0, -300});
+    h->Step(2);
+    ASSERT_FALSE(detect->rsShootReady);
+
+    // Another enemy in the arc leaves it unready; the player's ship there readies it.
+    const Vector3 inArc = arc->position();
+    b->transform->SetPosition(inArc);
+    h->Step(2);
+    EXPECT_FALSE(detect->rsShootReady);
+    b->transform->SetPosition({-300, 0, 300});
+    player->transform->SetPosition(inArc);
+    h->Step(2);
+    EXPECT_TRUE(detect->rsShootReady);
+    player->transform->SetPosition({300, 0, -300});
+    h->Step(2);
+    EXPECT_FALSE(detect->rsShootReady);
 }
 
 TEST(EnemyShipTest, FirstSalvoAfterFiveSecondsThenEverySix) {

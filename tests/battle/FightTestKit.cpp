@@ -27,9 +27,9 @@ std::string Arena(const std::string& enemies) {
     return "<?xml version=\"1.0\"?>\n<battle>" + enemies + "<money silver=\"100\" /><score score=\"10\" /></battle>\n";
 }
 
-std::string ArenaEnemy(const std::string& name, float x, float z) {
+std::string ArenaEnemy(const std::string& name, float x, float z, const char* prefab = "goEgyptHeavyBoat1") {
     std::ostringstream e;
-    e << "<enemy id=\"1\" name=\"" << name << "\" prefab=\"goEgyptHeavyBoat1\" weap_id=\"1\" weap_board=\"4\" posX=\"" << x
+    e << "<enemy id=\"1\" name=\"" << name << "\" prefab=\"" << prefab << "\" weap_id=\"1\" weap_board=\"4\" posX=\"" << x
       << "\" posY=\"0\" posZ=\"" << z << "\" speed=\"5\" />";
     return e.str();
 }
@@ -46,6 +46,8 @@ void Fill(const fs::path& root) {
     Write(root, lanes + "test_dir180.xml", Lane("180", still));
     Write(root, "XML_Store/XML_enemy/ArenaScene/test_duel.xml", Arena(ArenaEnemy("goDuel", 10, 230)));
     Write(root, "XML_Store/XML_enemy/ArenaScene/test_pair.xml", Arena(ArenaEnemy("goA", -20, 150) + ArenaEnemy("goB", 20, 150)));
+    Write(root, "XML_Store/XML_enemy/ArenaScene/test_arcs.xml",
+          Arena(ArenaEnemy("goA", -20, 150, "goEgyptShallop1") + ArenaEnemy("goB", 20, 150, "goEgyptShallop1")));
     const fs::path table = root / "XML_Store/XML_weapon/weapon.xml";
     std::string weapons = ReadFile(table);
     weapons.replace(weapons.rfind("</bullets>"), 10,

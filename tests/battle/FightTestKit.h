@@ -5,6 +5,7 @@
 //   BattleScene/test_dir0, test_dir180   one still "goEgyptHeavyBoat1" "goStill", rotY 0 / 180
 //   ArenaScene/test_duel      one "goEgyptHeavyBoat1" "goDuel" at (10, 0, 230), speed 5
 //   ArenaScene/test_pair      "goA" and "goB" of "goEgyptHeavyBoat1" side by side at z 150
+//   ArenaScene/test_arcs      the same of "goEgyptShallop1", with firing arcs beside them
 //   weapon "8": flying child "SphereQuarter", damage 25; weapon "9": "SphereBroken", damage "lots"
 #include <memory>
 #include <string>

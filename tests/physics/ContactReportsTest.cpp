@@ -205,3 +205,36 @@ TEST_F(ContactReportsTest, DestroyedColliderGetsNothingMoreAndTheOtherSideOneExi
         EXPECT_LT(IndexOfReport("Floor:enter:Shot"), IndexOfReport("Floor:exit:Shot"));
     }
 }
+
+TEST_F(ContactReportsTest, ASidedTriggerSensesOnlyCollidersOfAnotherSide) {
+    GameHarness h(FixtureOptions());
+    Collider* arc = MakeBox({"Arc", {0, 0, 0}, {4, 4, 4}, false, false, false, true})->GetComponent<BoxCollider>();
+    Collider* own = MakeBox({"Own", {1, 0, 0}, {1, 1, 1}, true})->GetComponent<BoxCollider>();
+    Collider* mate = MakeBox({"Mate", {1.95f, 0, 0}, {1, 1, 1}, true})->GetComponent<BoxCollider>();
+    Collider* foe = MakeBox({"Foe", {-1, 0, 0}, {1, 1, 1}, true})->GetComponent<BoxCollider>();
+    MakeBox({"Shot", {0, 1, 0}, {0.2f, 0.2f, 0.2f}, true});
+    MakeBox({"Sea", {0, -1.5f, 0}, {10, 1, 10}});
+    for (Collider* c : {arc, own, mate}) c->SetSide(2);
+    foe->SetSide(1);
+
+    StepFixed(h, 3);
+    EXPECT_EQ(CountReports("Arc:tenter:Foe"), 1);
+    for (const std::string unsensed : {"Own", "Mate", "Shot", "Sea"})
+        EXPECT_EQ(CountReports("Arc:tenter:" + unsensed), 0) << unsensed;
+    // Hulls of one side still strike each other.
+    EXPECT_EQ(CountReports("Own:enter:Mate"), 1);
+
+    // A ship that changes sides is sensed from the next step, and no longer when it changes back.
+    own->SetSide(1);
+    StepFixed(h, 2);
+    EXPECT_EQ(CountReports("Arc:tenter:Own"), 1);
+    own->SetSide(2);
+    StepFixed(h, 2);
+    EXPECT_EQ(CountReports("Arc:texit:Own"), 1);
+    // The trigger without a side senses everything again.
+    arc->SetSide(0);
+    StepFixed(h, 2);
+    for (const std::string sensed : {"Own", "Mate", "Shot", "Sea"})
+        EXPECT_EQ(CountReports("Arc:tenter:" + sensed), sensed == "Own" ? 2 : 1) << sensed;
+    EXPECT_EQ(CountReports("Arc:texit:Foe"), 0);
+}
