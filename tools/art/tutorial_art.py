@@ -147,7 +147,8 @@ def set_language(lang):
 
 def wrap(text, face, size, width):
     lines, line = [], ""
-    for word in text.split():
+    # Only plain spaces break: a no-break space (French "capitaine\u00a0!") holds its neighbours together.
+    for word in [w for w in text.split(" ") if w]:
         trial = (line + " " + word) if line else word
         if not line or face.width(trial, size) <= width:
             line = trial
