@@ -240,10 +240,10 @@ void PlaceShapedLine(Shaped& sh, const Line& l, float x, float by, Out&& out) {
     if (pieces.empty()) return;
     // From the highest level down to the lowest odd one, every stretch of
     // pieces at or above the level is reversed.
-    FriBidiLevel hi = 0, lo = 255;
+    int hi = 0, lo = FRIBIDI_BIDI_MAX_EXPLICIT_LEVEL + 2;
     for (auto& p : pieces) {
-        hi = std::max(hi, sh.level[p.first]);
-        lo = std::min(lo, sh.level[p.first]);
+        hi = std::max(hi, static_cast<int>(sh.level[p.first]));
+        lo = std::min(lo, static_cast<int>(sh.level[p.first]));
     }
     const int lowestOdd = (lo & 1) ? lo : lo + 1;
     for (int lv = hi; lv >= lowestOdd; --lv)

@@ -91,6 +91,7 @@ TEST(ShapedText, RunsAreInDisplayOrder) {
         {kHello + " ABC", "مر", -1, -1},               // the word's first letter is rightmost
         {"Tyre " + kHello, "T " + kHello, 0, 0},       // Latin first: reads from the left
         {"Tyre " + kHello, "T مر", -1, -1},            // the Arabic run's first letter ends the line
+        {"Tyre " + kHello + " 12", "T مر", -1, -1},    // a number after the Arabic run sits left of it
         {"(" + kHello + ")", "(" + std::string("م"), -1, -1},  // brackets mirror: "(" drawn as ")" on the right
     };
     for (const Case& c : cases) {
