@@ -4,6 +4,7 @@
 
 #include "core/Localization.h"
 #include "core/StoreKeys.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -45,6 +46,7 @@ void LanguageAdapter::Start() {
 }
 
 void LanguageAdapter::LoadLanguage() {
+    rightToLeft = false;
     cv = GameObject::Find(kContent);
     if (!cv) {
         Log::Error(std::string("LanguageAdapter: the list content \"") + kContent + "\" is missing");
@@ -72,8 +74,10 @@ void LanguageAdapter::LoadLanguage() {
         }
         if (engine::Text* caption = ChildText(GO, "btn/Text")) caption->SetText(s_text);
         // The language in use is framed and ticked.
-        if (engine::Transform* mark = GO->transform->Find("img_select"))
-            mark->gameObject->SetActive(!s_langfile.empty() && reader.Attr("namefile") == s_langfile);
+        const bool inUse = !s_langfile.empty() && reader.Attr("namefile") == s_langfile;
+        if (engine::Transform* mark = GO->transform->Find("img_select")) mark->gameObject->SetActive(inUse);
+        // A player reading from the right looks to the right-hand column first.
+        if (inUse) rightToLeft = engine::TextLayout::ReadsRightToLeft(engine::TextLayout::DecodeUtf8(s_text));
     }
     if (columns > 1) ArrangeInColumns();
     if (auto* scroll = gameObject->GetComponent<engine::ScrollRect>()) scroll->SetVerticalNormalizedPosition(1.0f);
@@ -89,7 +93,7 @@ void LanguageAdapter::ArrangeInColumns() {
     for (int i = 0; i < n; ++i) {
         auto* rt = items[i]->gameObject->GetComponent<engine::RectTransform>();
         if (!rt) continue;
-        const int col = i / rows, row = i % rows;
+        const int col = rightToLeft ? columns - 1 - i / rows : i / rows, row = i % rows;
         // Each column is a share of the content's width, the gaps split between its neighbours.
         rt->anchorMin = {share * static_cast<float>(col), 1.0f};
         rt->anchorMax = {share * static_cast<float>(col + 1), 1.0f};

@@ -19,9 +19,11 @@ public:
 
     // Scene settings: "columns" (1: the content's own layout places the items), "rowHeight",
     // "spacing", "padding". With more columns the adapter sets the items out itself, filling each
-    // column top to bottom, so ten languages stand in one view without scrolling.
+    // column top to bottom (the first column on the right when the language in use reads from the
+    // right), so ten languages stand in one view without scrolling.
     int columns = 1;
     float rowHeight = 60, spacing = 10, padding = 8;
+    bool rightToLeft = false;  // the language in use reads from the right: the first column is on the right
 
     void Deserialize(const engine::Settings& s) override;
     void Start() override;

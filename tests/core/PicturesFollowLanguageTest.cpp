@@ -1,6 +1,10 @@
 // Words drawn into pictures and panel titles come in the chosen language.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -51,4 +55,27 @@ TEST(PicturesFollowLanguageTest, PickerNamesCityRibbonsAndPanelTitles) {
                       title)
                 << panel;
     }
+}
+
+// A language added to the list without its pictures would show no region buttons, no city names on
+// the map and no pause buttons: every listed language has each of them.
+TEST(PicturesFollowLanguageTest, EveryListedLanguageHasEveryPictureWithWords) {
+    GameHarness h;
+    const std::filesystem::path root = GameHarness::GameContentRoot();
+    std::vector<std::string> languages;
+    engine::ElementScan list("XML_Store/XML_localization/langlist");
+    while (list.Next())
+        if (!list.IsEnd() && list.Name() == "language") languages.push_back(list.Attr("namefile").value_or(""));
+    ASSERT_EQ(languages.size(), 10u);
+    std::vector<std::string> folders = {"Canvas/GlobalMap/btnEgypt", "Canvas/GlobalMap/btnPhoenicia",
+                                        "Canvas/GlobalMap/btnMesopotamia", "XML_Store/XML_ui/btnContinue",
+                                        "XML_Store/XML_ui/btnRestart", "XML_Store/XML_ui/btnExit"};
+    engine::ElementScan cities("XML_Store/XML_city/citylist");
+    while (cities.Next())
+        if (!cities.IsEnd() && cities.Name() == "city" && cities.Attr("name"))
+            folders.push_back("XML_Store/XML_city/lang_citylist/egypt/" + *cities.Attr("name"));
+    ASSERT_GE(folders.size(), 6u + 11u);
+    for (const std::string& lang : languages)
+        for (const std::string& folder : folders)
+            EXPECT_TRUE(std::filesystem::exists(root / folder / (lang + ".png"))) << folder << "/" << lang;
 }

@@ -149,5 +149,12 @@ TEST(LanguagePickerTest, TenLanguagesStandInTwoColumnsInsideTheViewOnSmallAndWid
         ASSERT_TRUE(h.Click(std::string(kList) + "/ItemLang9/btn"));
         EXPECT_EQ(PersistentStore::GetString("language"), "Arabic");
         EXPECT_EQ(PersistentStore::GetString("langfile"), "arabic");
+        // In Arabic the list reads from the right: English heads the right-hand column.
+        h.Step(3);
+        auto x = [&](int i) {
+            return engine::RectTransform::ScreenRectOf(h.Find(std::string(kList) + "/ItemLang" + std::to_string(i))).x;
+        };
+        EXPECT_GT(x(0), x(5));
+        EXPECT_FLOAT_EQ(x(0), x(4));
     }
 }
