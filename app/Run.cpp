@@ -45,7 +45,7 @@ void Help() {
         "  --store FILE         the player's store (default: prefs.sqlite in the data folder)\n"
         "  --data DIR           the user data folder\n"
         "  --content DIR        the game's content folder\n"
-        "  --device-language L  the device language as an English name (\"Russian\") or a locale (\"ar\", \"pt_BR\")\n"
+        "  --device-language L  the device language: an English name (\"Russian\") or a locale (\"pt_BR\")\n"
         "  --offline            the device reports no network\n"
         "  --seed N             seed for every random generator (0 to 4294967295)\n"
         "  --script FILE        play a script (at most 1 MiB); the run ends when it is done\n"
