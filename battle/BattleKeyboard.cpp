@@ -19,6 +19,8 @@ void BattleKeyboard::Start() {
         {controls::Inputs(Action::BowView), "Panel/ScrollViewLeft/Viewport/Content/ImagePrefab/btnCinema"},
         {controls::Inputs(Action::Pause), kPause, true},
     };
+    // The battle screen's buttons have these keys; the key focus is for the panels over it.
+    if (auto* hud = gameObject->GetComponent<engine::Canvas>()) hud->keyFocus = false;
     engine::Transform* panel = transform()->Find("CanvasPause");
     pausePanel_ = panel ? panel->gameObject->GetComponent<engine::Canvas>() : nullptr;
 }

@@ -153,4 +153,7 @@ void ShipWeapons::ShootProjectile() {
         for (int i = 1; i <= side; ++i) SideProjectile(side + i);
 }
 
-void ShipWeapons::DumpExtra(nlohmann::json& j) const { j["shots"] = shotsFired; }
+// The player's weapons object also carries a switched-off enemy component: the one in use tells.
+void ShipWeapons::DumpExtra(nlohmann::json& j) const {
+    if (enabled || !j.contains("shots")) j["shots"] = shotsFired;
+}

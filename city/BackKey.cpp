@@ -19,7 +19,9 @@ engine::Button* CloseButton(engine::Transform* t) {
 }  // namespace
 
 void BackKey::Update() {
-    if (engine::Input::GetKeyDown("Escape") || engine::Input::GetKeyDown("AC Back")) Back();
+    if (engine::Input::GetKeyDown("Escape") || engine::Input::GetKeyDown("AC Back") ||
+        engine::Input::GetKeyDown("Pad B"))
+        Back();
 }
 
 engine::GameObject* BackKey::TopmostPanel() const {

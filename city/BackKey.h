@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Engine.h"
 
-// Escape on a keyboard, the back key on a phone: closes the topmost open panel
+// Escape on a keyboard, the back key on a phone, B on a pad: closes the topmost open panel
 // the way its close button does; with no panel open it presses the city's
 // back button (on the strategic map that button does nothing).
 //

@@ -7,7 +7,11 @@ REGISTER_COMPONENT(ClickBattleship);
 
 using engine::PersistentStore;
 
-void ClickBattleship::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
+void ClickBattleship::Awake() {
+    currScene = engine::SceneManager::ActiveSceneName();
+    // A ship is chosen by keys or pad as by a touch.
+    for (const char* tag : {"Enemy", "Target", "Corsair"}) engine::KeyFocus::AddWorldTargets(tag);
+}
 
 void ClickBattleship::Update() {
     engine::GameObject* touched = touchpick::TouchedObject(ray, hit);

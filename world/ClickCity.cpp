@@ -8,7 +8,10 @@ REGISTER_COMPONENT(ClickCity);
 
 using engine::PersistentStore;
 
-void ClickCity::Start() { i_level = GetPlayerLevel(); }
+void ClickCity::Start() {
+    i_level = GetPlayerLevel();
+    engine::KeyFocus::AddWorldTargets("City");  // a city is chosen by keys or pad as by a touch
+}
 
 int ClickCity::GetPlayerLevel() { return PersistentStore::GetInt(keys::kLevel); }
 

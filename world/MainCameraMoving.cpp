@@ -46,6 +46,17 @@ void MainCameraMoving::Start() {
 }
 
 void MainCameraMoving::Update() {
+    // The right stick, or W A S D, scroll the map: a full push crosses half the view a second.
+    engine::Vector2 push = engine::Input::PadStick(1);
+    if (engine::Input::GetKey("W")) push.y += 1;
+    if (engine::Input::GetKey("S")) push.y -= 1;
+    if (engine::Input::GetKey("D")) push.x += 1;
+    if (engine::Input::GetKey("A")) push.x -= 1;
+    if (push.x != 0 || push.y != 0) {
+        const float step = 0.5f * dragSpeed * engine::Time::deltaTime;
+        transform()->Translate({std::clamp(push.x, -1.0f, 1.0f) * step, 0, std::clamp(push.y, -1.0f, 1.0f) * step},
+                               true);
+    }
     engine::Vector2 pointer = engine::Input::mousePosition();
     Vector3 now{pointer.x, pointer.y, 0};
     if (engine::Input::GetMouseButtonDown(0)) {

@@ -3,7 +3,8 @@
 
 #include "engine/Engine.h"
 
-// The map camera: dragged with one finger within the scene's bounds, and put
+// The map camera: dragged with one finger within the scene's bounds (or
+// scrolled with a pad's right stick or W A S D), and put
 // back where the player left it when the scene is loaded again. Panels switch
 // it off while they are open ("map dragging").
 class MainCameraMoving : public engine::Component {

@@ -37,6 +37,7 @@ nlohmann::json SceneDump::Build() {
         }
     }
     out["objects"] = objects;
+    if (addExtra) addExtra(out);
     return out;
 }
 

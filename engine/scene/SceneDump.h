@@ -1,6 +1,7 @@
 #pragma once
 // The active scene as JSON: every object in hierarchy order with its path,
 // tag, layer, active flag, position and components (+ "text", "canvasEnabled").
+#include <functional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -13,6 +14,8 @@ public:
     // Writes Build() to a file; "" when it was written whole, else why not
     // (the caller says so: a script with its line number, the run at its end).
     static std::string Write(const std::string& file);
+    // A later module's scene-wide fields (the key focus: "focus").
+    static inline std::function<void(nlohmann::json&)> addExtra;
 };
 
 }  // namespace engine

@@ -34,6 +34,9 @@ public:
     Vector2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
     float constantScaleFactor = 1.0f;
+    // False keeps the key and pad focus off this canvas's own controls (the
+    // battle screen, whose buttons have keys of their own); canvases inside it keep theirs.
+    bool keyFocus = true;
 
     void Awake() override;
     void OnDestroy() override;

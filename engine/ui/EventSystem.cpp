@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -375,6 +376,7 @@ void EventSystem::BuildDrawList(UIDrawList& list) {
         Vector4 clip{it.clipRect.x, it.clipRect.y, it.clipRect.width, it.clipRect.height};
         list.AddTriangles(it.graphic->mainTexture(), it.graphic->alphaTexture(), v.data(), v.size(), it.clip, clip);
     }
+    KeyFocus::Draw(list);  // over every canvas
 }
 
 }  // namespace engine

@@ -126,6 +126,17 @@ void ScrollRect::ClampContent() {
     lastNormalized_ = n;
 }
 
+void ScrollRect::ScrollIntoView(const Rect& r) {
+    if (!content) return;
+    const Rect view = ViewportScreenRect();
+    Vector2 d{0, 0};
+    if (r.width >= view.width || r.x < view.x) d.x = view.x - r.x;
+    else if (r.xMax() > view.xMax()) d.x = view.xMax() - r.xMax();
+    if (r.height >= view.height || r.yMax() > view.yMax()) d.y = view.yMax() - r.yMax();  // its top first
+    else if (r.y < view.y) d.y = view.y - r.y;
+    if (d.x != 0 || d.y != 0) MoveContentBy(d);
+}
+
 void ScrollRect::MoveContentBy(Vector2 d) {
     if (!horizontal) d.x = 0;
     if (!vertical) d.y = 0;

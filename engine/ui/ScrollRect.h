@@ -42,6 +42,10 @@ public:
     // The viewport rectangle in screen pixels (also the clip rectangle).
     Rect ViewportScreenRect() const;
 
+    // Scrolls the least that brings a screen rectangle (pixels) inside the
+    // viewport, as far as the content goes: a control reached by keys is shown.
+    void ScrollIntoView(const Rect& screenRect);
+
     // Moves the content back inside the viewport (runs after each layout pass).
     void ClampContent();
 

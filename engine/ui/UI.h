@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/RectTransform.h"
