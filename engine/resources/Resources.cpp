@@ -67,11 +67,12 @@ const std::filesystem::path* RealFolder(const std::filesystem::path& folder) {
 
 // True when the file, with every symbolic link on its way resolved, lies
 // inside the content root: a link in the content may not lead out of it.
-// Checked for every path: the file itself is looked at each time (one lstat),
-// its folder's real location comes from RealFolder.
-bool Confined(const std::filesystem::path& file) {
+// Checked for every path: the file itself is looked at each time (one lstat,
+// or the caller's), its folder's real location comes from RealFolder.
+bool Confined(const std::filesystem::path& file, const struct stat* own = nullptr) {
     struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0) return false;
+    if (own) st = *own;
+    else if (::lstat(file.c_str(), &st) != 0) return false;
     std::filesystem::path real;
     if (S_ISLNK(st.st_mode)) {
         std::error_code ec;
@@ -195,8 +196,13 @@ namespace {
 std::optional<std::filesystem::path> Look(const std::string& path, const std::string& extension, struct stat& st,
                                           bool loud) {
     std::filesystem::path file = Root() / (path + extension);
-    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
-    if (!Confined(file)) {
+    // One look at the file itself serves both: a link is followed for its
+    // target's kind, anything else is what it is.
+    struct stat own {};
+    if (::lstat(file.c_str(), &own) != 0) return std::nullopt;
+    if (!S_ISLNK(own.st_mode)) st = own;
+    else if (::stat(file.c_str(), &st) != 0) return std::nullopt;
+    if (!Confined(file, &own)) {
         if (loud) Log::Error("resource path refused (a link leads outside the content): " + LogValue(path + extension));
         return std::nullopt;
     }

@@ -141,7 +141,7 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
 GameObject* GameObject::FindWithTag(const std::string& tag) {
     Scene* s = ActiveScene();
     if (!s) return nullptr;
-    for (GameObject* g : s->AllObjectsInHierarchyOrder())
+    for (GameObject* g : s->HierarchyOrder())
         if (g->tag == tag && g->activeInHierarchy()) return g;
     return nullptr;
 }
@@ -150,7 +150,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     std::vector<GameObject*> out;
     Scene* s = ActiveScene();
     if (!s) return out;
-    for (GameObject* g : s->AllObjectsInHierarchyOrder())
+    for (GameObject* g : s->HierarchyOrder())
         if (g->tag == tag && g->activeInHierarchy()) out.push_back(g);
     return out;
 }

@@ -236,7 +236,9 @@ void Scene::CollectHierarchy(GameObject* go, std::vector<GameObject*>& out) cons
     for (Transform* c : go->transform->children()) CollectHierarchy(c->gameObject, out);
 }
 
-std::vector<GameObject*> Scene::AllObjectsInHierarchyOrder() const {
+std::vector<GameObject*> Scene::AllObjectsInHierarchyOrder() const { return HierarchyOrder(); }
+
+const std::vector<GameObject*>& Scene::HierarchyOrder() const {
     if (orderVersion_ != GameObject::HierarchyVersion()) {
         orderCache_.clear();
         orderCache_.reserve(objects_.size());

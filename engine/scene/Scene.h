@@ -22,6 +22,9 @@ public:
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Every object, parents before children, in hierarchy order.
     std::vector<GameObject*> AllObjectsInHierarchyOrder() const;
+    // The same without a copy, valid until the hierarchy next changes: for
+    // walks that change nothing (the per-frame tag lookups).
+    const std::vector<GameObject*>& HierarchyOrder() const;
     const std::vector<Component*>& components() const { return components_; }
     // Every live component that is a T, in creation order (as T*, type-erased);
     // remembered until a component is added or removed.
