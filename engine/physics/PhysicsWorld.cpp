@@ -245,6 +245,11 @@ struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld* o) : owner(o) {
         world.setGravity(kGravity);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+        // A moving object's broad-phase box reaches half its size further ahead
+        // along its motion, so a ship and its firing arcs sailing on are not
+        // taken out of the tree and tested anew every step (the narrow phase
+        // still decides every touch).
+        broadphase.setVelocityPrediction(1.0f);
         gCompoundChildShapePairCallback = &ShapesMayTouch;
         gCompoundCompoundChildShapePairCallback = &ShapesMayTouch;
     }
