@@ -1,5 +1,6 @@
 #include "battle/BattleKeyboard.h"
 
+#include "core/ControlPrompt.h"
 #include "core/Controls.h"
 
 REGISTER_COMPONENT(BattleKeyboard);
@@ -23,6 +24,7 @@ void BattleKeyboard::Start() {
     if (auto* hud = gameObject->GetComponent<engine::Canvas>()) hud->keyFocus = false;
     engine::Transform* panel = transform()->Find("CanvasPause");
     pausePanel_ = panel ? panel->gameObject->GetComponent<engine::Canvas>() : nullptr;
+    if (panel) ControlPrompt::Attach(panel->Find("pPause"), ControlPrompt::Kind::Panel, /*inside=*/false);
 }
 
 engine::Button* BattleKeyboard::Button(const std::string& path) const {

@@ -1,5 +1,7 @@
 #include "tutorial/tutorialOpenCity.h"
 
+#include "core/ControlPrompt.h"
+
 #include "battle/ClickPause1.h"
 #include "city/MissionClick.h"
 #include "core/StoreKeys.h"
@@ -153,6 +155,9 @@ void tutorialOpenCity::StartInArena() {
     txtLeftText1 = text(1);
     txtLeftText2 = text(2);
     txtLeftText3 = text(3);
+    // The controls as the player has them bound, for the keys or the pad in hand.
+    if (GameObject* card = GameObject::Find("CanvasTutorial1/CanvasPirates8Final/imgPirates8Final"))
+        ControlPrompt::Attach(card->transform, ControlPrompt::Kind::Controls, /*inside=*/true);
 
     if (goMainCamera) {
         sk = goMainCamera->skyMaterial;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/PlayerShoot.h"
+#include "core/ControlPrompt.h"
 #include "core/Controls.h"
 #include "tests/battle/BattleTestKit.h"
 #include "tests/support/HarnessFixture.h"
@@ -151,4 +152,34 @@ TEST(PadControlsTest, AStoredBindingThatNamesNoInputFallsBackToTheDefault) {
     EXPECT_EQ(controls::Key(controls::Action::Fire), "Space");
     EXPECT_EQ(controls::Pad(controls::Action::Pause), "Pad Start");
     EXPECT_TRUE(log.Contains("bind_key_fire")) << log.Joined();
+}
+
+// The pause panel's prompt line follows the hands: the pad's buttons after a
+// pad press, the keys after a key, nothing after a touch; the controls line
+// shows the bindings as they are, in the player's language.
+TEST(PadControlsTest, PromptsShowThePadOrTheKeysInUseAndNothingOnATouchScreen) {
+    auto h = Harness();
+    EnterArena(*h);
+    PersistentStore::SetString("langfile", "russian");
+    const std::string prompt = std::string(kPause) + "/pPause/txtControlPrompt";
+    h->Pad("Start");
+    ASSERT_TRUE(Paused(*h));
+    ASSERT_TRUE(h->Find(prompt));
+    EXPECT_EQ(h->Text(prompt).value_or(""), "A  Select   \xC2\xB7   B  Back") << "read in the language of the start";
+    h->Key("Up");
+    EXPECT_EQ(h->Text(prompt).value_or(""), "Return  Select   \xC2\xB7   Escape  Back");
+    h->PointerDown(100, 100, 1);
+    h->Step();
+    h->PointerUp(100, 100, 1);
+    h->Step();
+    EXPECT_EQ(h->Text(prompt).value_or("?"), "");
+
+    EXPECT_EQ(controls::Rebind(controls::Action::Fire, "F"), "");
+    EXPECT_EQ(controls::Rebind(controls::Action::BowView, "Pad Right Shoulder"), "");
+    auto* line = ControlPrompt::Attach(h->Find(kPause)->transform, ControlPrompt::Kind::Controls, true);
+    h->Step();
+    EXPECT_EQ(line->LineFor(engine::Input::Device::Keys),
+              "Поворот  A / D   \xC2\xB7   Огонь  F   \xC2\xB7   Вид с носа  C   \xC2\xB7   Пауза  P");
+    EXPECT_EQ(line->LineFor(engine::Input::Device::Pad),
+              "Поворот  LT / RT   \xC2\xB7   Огонь  A   \xC2\xB7   Вид с носа  RB   \xC2\xB7   Пауза  Start");
 }
