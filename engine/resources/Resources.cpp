@@ -24,7 +24,11 @@ struct State {
     std::filesystem::path resolvedFor, resolved;
     // Folders' real locations, by the folder path as written; cleared with
     // the root, as content folders stay where they are while the game runs.
-    std::unordered_map<std::string, std::filesystem::path> realFolders;
+    struct RealFolder {
+        std::filesystem::path real;
+        bool confined;  // real lies inside the root or a folder links may lead into
+    };
+    std::unordered_map<std::string, RealFolder> realFolders;
 };
 State& S() { return Context::Get().State<State>(); }
 
@@ -52,17 +56,25 @@ const std::filesystem::path& ResolvedRoot() {
     return resolved;
 }
 
+bool InsideContent(const std::filesystem::path& real) {
+    if (Inside(real, ResolvedRoot())) return true;
+    for (const auto& folder : LinkTargets())
+        if (Inside(real, folder)) return true;
+    return false;
+}
+
 // The real location of a folder, remembered: resolving a path walks it one
 // link read per component, which per-frame data lookups cannot afford.
-const std::filesystem::path* RealFolder(const std::filesystem::path& folder) {
+const State::RealFolder* RealFolder(const std::filesystem::path& folder) {
     auto& folders = S().realFolders;
-    const std::string key = folder.native();
+    const std::string& key = folder.native();
     auto it = folders.find(key);
     if (it != folders.end()) return &it->second;
     std::error_code ec;
     std::filesystem::path real = std::filesystem::canonical(folder.empty() ? "." : folder, ec);
     if (ec) return nullptr;
-    return &folders.emplace(key, std::move(real)).first->second;
+    const bool confined = InsideContent(real);
+    return &folders.emplace(key, State::RealFolder{std::move(real), confined}).first->second;
 }
 
 // True when the file, with every symbolic link on its way resolved, lies
@@ -73,20 +85,15 @@ bool Confined(const std::filesystem::path& file, const struct stat* own = nullpt
     struct stat st {};
     if (own) st = *own;
     else if (::lstat(file.c_str(), &st) != 0) return false;
-    std::filesystem::path real;
-    if (S_ISLNK(st.st_mode)) {
+    const std::filesystem::path name = file.filename();
+    if (S_ISLNK(st.st_mode) || name == "." || name == "..") {
         std::error_code ec;
-        real = std::filesystem::canonical(file, ec);
-        if (ec) return false;
-    } else {
-        const std::filesystem::path* folder = RealFolder(file.parent_path());
-        if (!folder) return false;
-        real = (*folder / file.filename()).lexically_normal();
+        const std::filesystem::path real = std::filesystem::canonical(file, ec);
+        return !ec && InsideContent(real);
     }
-    if (Inside(real, ResolvedRoot())) return true;
-    for (const auto& folder : LinkTargets())
-        if (Inside(real, folder)) return true;
-    return false;
+    // Not a link: it lies where its folder really is.
+    const State::RealFolder* folder = RealFolder(file.parent_path());
+    return folder && folder->confined;
 }
 
 // Opens a file for reading without ever waiting: a FIFO or a device at a
