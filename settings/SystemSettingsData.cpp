@@ -10,6 +10,7 @@
 #include "panels/PanelParts.h"
 #include "panels/PanelSwitch.h"
 #include "settings/AudioSettings.h"
+#include "settings/ControlsPanel.h"
 
 REGISTER_COMPONENT(SystemSettingsData);
 
@@ -59,6 +60,11 @@ void SystemSettingsData::Start() {
     if (btnAudio) btnAudio->onClick.AddListener([this] { OpenAudio(); });
     PanelSwitch::Show(CanvasSelectLang, false);
     PanelSwitch::Show(CanvasAudio, false);
+    if (!engine::GameObject::Find(p + ControlsPanel::kName)) {
+        GameObject* inner = PanelParts::Find(kOwner, "CanvasSystemSettings/Panel/Panel");
+        auto* audioImage = btnAudio ? btnAudio->gameObject->GetComponent<engine::Image>() : nullptr;
+        ControlsPanel::Build(inner ? inner->transform : nullptr, audioImage ? audioImage->spritePath() : "");
+    }
 
     // A missing table abandons the rest here; the buttons already work.
     Caption(txtReset, LocalizeText("ResetAll"));
@@ -118,6 +124,9 @@ void SystemSettingsData::ResetAll() {
         audio->fAudioVolume = PersistentStore::GetFloat(keys::kAudioVolume);
         audio->ShowVolume(audio->fAudioVolume);
     }
+    // The controls go back to their defaults with the rest of the store.
+    if (GameObject* controlsPanel = GameObject::Find(std::string(kPanel) + ControlsPanel::kName))
+        if (auto* panel = controlsPanel->GetComponent<ControlsPanel>()) panel->Refresh();
     PanelSwitch::Show(CanvasResetAll, true);
 }
 
