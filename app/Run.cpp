@@ -109,7 +109,11 @@ void Help() {
         "\n"
         "Keys in play: in a battle Left or A and Right or D turn (held), Space fires, C switches\n"
         "the bow-weapon view, Escape or P pauses; elsewhere Escape closes the top panel or goes\n"
-        "back to the map; F3 shows the frame times, F11 switches full screen.\n",
+        "back to the map; F3 shows the frame times, F11 switches full screen. The arrows move the\n"
+        "focus of every panel and Return presses; W A S D scroll the map. On a pad the d-pad, the\n"
+        "left stick or the triggers turn, A fires, Y switches the view, Start or B pause; in the\n"
+        "menus the d-pad or left stick move the focus, A presses, B goes back, the right stick\n"
+        "scrolls the map. The settings' Controls panel rebinds the battle's keys and buttons.\n",
         stdout);
 }
 

@@ -96,8 +96,19 @@ TEST(KeyFocusTest, AShipReachedInTheShipyardListIsScrolledIntoSight) {
 }
 
 // On the map a city takes the focus with the menu; Return goes in as a touch would.
+// The right stick or W A S D scroll the map.
 TEST(KeyFocusTest, ACityIsChosenOnTheMapByMovingTheFocusOntoIt) {
     auto h = Scene("1_StrategicMap");
+    engine::Transform* camera = h->Find("Main Camera")->transform;
+    const engine::Vector3 at = camera->position();
+    ASSERT_TRUE(h->HoldPad("Right Stick Left", 20));
+    EXPECT_LT(camera->position().x, at.x - 1.0f);
+    h->HoldKey("W", 20);
+    EXPECT_GT(camera->position().z, at.z + 1.0f);
+    h->HoldKey("D", 20);
+    h->HoldKey("S", 20);
+    EXPECT_NEAR(camera->position().x, at.x, 0.1f);
+    EXPECT_NEAR(camera->position().z, at.z, 0.1f);
     for (int i = 0; i < 6 && Focus() != "goHeliopolis"; ++i) h->Key("Right");
     ASSERT_EQ(Focus(), "goHeliopolis");
     h->Key("Return");
