@@ -115,3 +115,14 @@ TEST(KeyFocusTest, ACityIsChosenOnTheMapByMovingTheFocusOntoIt) {
     h->Step(3);
     EXPECT_EQ(h->SceneName(), "2_SceneCity");
 }
+
+// On a city's waters a ship takes the focus with the menu; Return attacks it as a touch would.
+TEST(KeyFocusTest, AShipOnTheCityWatersIsAttackedByMovingTheFocusOntoIt) {
+    auto h = Scene("2_SceneCity");
+    for (int i = 0; i < 8 && (!KeyFocus::Focused() || KeyFocus::Focused()->tag != "Enemy"); ++i) h->Key("Right");
+    ASSERT_TRUE(KeyFocus::Focused());
+    ASSERT_EQ(KeyFocus::Focused()->tag, "Enemy") << Focus();
+    h->Key("Return");
+    h->Step(3);
+    EXPECT_EQ(h->SceneName(), "3_BattleScene");
+}
