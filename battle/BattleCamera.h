@@ -30,7 +30,7 @@ public:
     void LateUpdate() override;
 
 private:
-    engine::GameObject* framed_ = nullptr;
+    engine::Handle<engine::GameObject> framed_;
     bool placed_ = false;
     float yaw_ = 0, y_ = 0;
 };

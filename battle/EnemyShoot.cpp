@@ -1,7 +1,6 @@
 #include "battle/EnemyShoot.h"
 
 #include "battle/EnemyRecord.h"
-#include "battle/LiveObject.h"
 #include "battle/NearestByTag.h"
 #include "battle/ShipClass.h"
 #include "core/StoreKeys.h"
@@ -59,7 +58,6 @@ void EnemyShoot::Start() {
     GetWeapon(GetWeaponID(GO->name));
     if (currScene == "3_BattleScene") {
         target = engine::GameObject::FindWithTag("Player");
-        if (target) targetName_ = target->name;
     } else {
         target = FindClosestPlayer(0, 350);
     }
@@ -67,8 +65,8 @@ void EnemyShoot::Start() {
 
 void EnemyShoot::Update() {
     if (currScene == "3_BattleScene") {
-        // The lane target stays the player's ship while it sinks, until it is gone.
-        if (target && !LiveObject::InScene(target, targetName_)) target = nullptr;
+        // The lane target stays the player's ship while it sinks; its handle
+        // says when it is gone.
     } else {
         target = FindClosestPlayer(0, 350);
     }

@@ -52,5 +52,4 @@ protected:
     engine::Vector3 LaunchVelocity() override;
 
 private:
-    std::string targetName_;  // the lane target's name, to know it while it lasts
 };

@@ -9,7 +9,7 @@
 
 class FollowCamera4 : public engine::Component {
 public:
-    engine::GameObject* target = nullptr;
+    engine::Handle<engine::GameObject> target;
     float distance = 10.0f;
     float height = 5.0f;
     float heightDamping = 2.0f;

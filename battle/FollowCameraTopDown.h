@@ -7,7 +7,7 @@
 
 class FollowCameraTopDown : public engine::Component {
 public:
-    engine::GameObject* target = nullptr;
+    engine::Handle<engine::GameObject> target;
     float smoothTime = 0.3f;
     engine::Vector3 velocity{0, 0, 0};
 

@@ -6,7 +6,6 @@
 
 #include "battle/BattleTime.h"
 #include "battle/EnemyRecord.h"
-#include "battle/LiveObject.h"
 #include "battle/ProjectileHit.h"
 #include "battle/ShipClass.h"
 #include "battle/ShipWeapons.h"
@@ -145,7 +144,7 @@ void HealthBar1::OnCollisionEnter(const engine::Collision& c) {
 
 void HealthBar1::TurnBarToPlayer() {
     if (!gameObject->CompareTag("Enemy") || (currScene != "4_ArenaScene" && currScene != "5_CorsairScene")) return;
-    if (!LiveObject::InScene(player_, "goPlayer")) player_ = GameObject::Find("goPlayer");
+    if (!player_) player_ = GameObject::Find("goPlayer");
     engine::Transform* bar = transform()->Find("goHealthBar");
     if (!player_ || !bar) return;
     engine::Vector3 from = bar->position(), to = player_->transform->position();

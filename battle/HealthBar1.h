@@ -47,5 +47,5 @@ private:
     void MirrorRedBar();
     void TurnBarToPlayer();
     void Sink();
-    engine::GameObject* player_ = nullptr;  // "goPlayer", for the bar to face
+    engine::Handle<engine::GameObject> player_;  // "goPlayer", for the bar to face
 };

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "battle/BattleTime.h"
-#include "battle/LiveObject.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(PatrolMove);
@@ -23,7 +22,6 @@ void PatrolMove::Awake() { currScene = engine::SceneManager::ActiveSceneName(); 
 
 void PatrolMove::FindPlayer() {
     // A player's ship that has sunk is gone from the scene: look again (and find none).
-    if (Player && !LiveObject::InScene(Player, "goPlayer")) Player = nullptr;
     if (!Player) Player = engine::GameObject::Find("goPlayer");
 }
 

@@ -23,7 +23,7 @@ public:
     float tTime = 0, colTime = 0;
     bool collided = false;
     float rotY = 0;
-    engine::GameObject* Player = nullptr;
+    engine::Handle<engine::GameObject> Player;
     engine::GameObject* GO = nullptr;
     std::string sgoName;
     int32_t enemy_prefab_id = 0;

@@ -36,7 +36,7 @@ public:
     engine::Camera* goCinemaCamera = nullptr;
     engine::Camera* goCinemaSkybox = nullptr;  // the cinema camera's sky is its own camera setting
     std::string sk;
-    engine::GameObject* target = nullptr;
+    engine::Handle<engine::GameObject> target;
     std::string s_audio_mute;
     std::string currScene;
 

@@ -38,7 +38,7 @@ private:
 
     HealthBar1* health_ = nullptr;
     engine::ModelRenderer* hull_ = nullptr;
-    engine::Text* healthText_ = nullptr;
+    engine::Handle<engine::Text> healthText_;
     engine::Color healthColor_ = engine::Color::White();
     std::vector<Number> numbers_;
     int last_ = 0;

@@ -17,7 +17,7 @@ public:
     float timeRemaining = 0.0f;
     float rotSpeed = 3.0f;
     float speed = 0.0f;
-    engine::GameObject* target = nullptr;
+    engine::Handle<engine::GameObject> target;
     engine::GameObject* goFirePoint1 = nullptr;
     engine::GameObject* goFirePoint2 = nullptr;
     // Side fire points 1..8 at index 0..7: the left side first, then the right.

@@ -20,7 +20,7 @@ class Settings;
 class Component {
 public:
     Component() = default;
-    virtual ~Component() = default;
+    virtual ~Component() { HandleSlots::Release(handleId_); }
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
@@ -33,6 +33,8 @@ public:
     const std::string& TypeName() const { return typeName_; }
     bool started() const { return started_; }
     bool destroyed() const { return destroyed_; }
+    // For Handle<T>: the slot this component holds until it is deleted.
+    HandleSlots::Id handleId() const { return handleId_; }
 
     template <class T> T* GetComponent() const { return gameObject->GetComponent<T>(); }
 
@@ -65,6 +67,7 @@ private:
     friend class Scene;
     friend class ComponentRegistry;
     std::string typeName_;
+    HandleSlots::Id handleId_ = HandleSlots::Take();
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;

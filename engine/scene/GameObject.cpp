@@ -16,7 +16,7 @@ namespace engine {
 GameObject::GameObject(Scene* scene, std::string n)
     : name(std::move(n)), transform(&transform_), scene_(scene), transform_(this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { HandleSlots::Release(handleId_); }
 
 namespace {
 // Bumped by every change of an active flag or a parent; cached answers of

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ public:
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
     bool destroyRequested() const { return destroyRequested_; }
+    // For Handle<GameObject>: the slot this object holds until it is deleted.
+    HandleSlots::Id handleId() const { return handleId_; }
 
     // Adds a component; Awake runs at once when the object is active.
     Component* AddComponent(std::unique_ptr<Component> component);
@@ -119,6 +122,7 @@ private:
     }
     void OnParentChanged(bool wasRoot);
     Scene* scene_;
+    HandleSlots::Id handleId_ = HandleSlots::Take();
     Transform transform_;
     bool active_ = true;
     bool destroyRequested_ = false;

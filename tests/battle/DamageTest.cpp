@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "battle/HealthBar1.h"
-#include "battle/LiveObject.h"
 #include "battle/ProjectileHit.h"
 #include "tests/battle/BattleTestKit.h"
 #include "tests/battle/FightTestKit.h"
@@ -129,12 +128,13 @@ TEST(DamageTest, MissingEffectTemplateShowsNothingAndTheProjectileLivesOutItsTim
     EXPECT_FALSE(Effect("WaterSplash1"));
     EXPECT_EQ(log.Count("NoSuchSplash"), 1) << log.Joined();
     GameObject* root = falling->transform->root()->gameObject;
+    const engine::Handle<GameObject> bolt(root);
     EXPECT_TRUE(root->transform->Find("SphereBallista"));
     h->StepSeconds(4.2f);
-    ASSERT_TRUE(LiveObject::InScene(root, "BallistaBolt(Clone)"));
+    ASSERT_TRUE(bolt);
     EXPECT_FALSE(root->transform->Find("SphereBallista"));
     h->StepSeconds(2.0f);
-    EXPECT_FALSE(LiveObject::InScene(root, "BallistaBolt(Clone)"));
+    EXPECT_FALSE(bolt);
 }
 
 TEST(DamageTest, PlayerShipHealthIsStoredAtStartInEveryBattleKind) {

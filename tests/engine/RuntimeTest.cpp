@@ -143,6 +143,52 @@ TEST_F(RuntimeTest, DestructionHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(engine::GameObject::Find("B"), nullptr);
 }
 
+// A handle answers from its slot's generation: the target lasts the frame of
+// its Destroy, then the handle is empty for good, even when a new object
+// takes the same slot, and a scene load empties the old scene's handles.
+TEST_F(RuntimeTest, AHandleOfADestroyedObjectOrComponentNeverComesBackAlive) {
+    GameHarness h(Fixture());
+    h.LoadScene("Order");
+    h.Step(1);
+    engine::GameObject* spawner = engine::GameObject::Find("Spawner");
+    ASSERT_NE(spawner, nullptr);
+    ASSERT_FALSE(spawner->transform->children().empty());
+    const engine::Handle<engine::GameObject> ship(spawner);
+    const uint32_t shipSlot = spawner->handleId().index;
+    const engine::Handle<engine::GameObject> child(spawner->transform->children().front()->gameObject);
+    engine::GameObject* a = engine::GameObject::Find("A");
+    const engine::Handle<engine::GameObject> objectA(a);
+    const engine::Handle<Recorder> recorderA(a->GetComponent<Recorder>());
+    ASSERT_TRUE(recorderA);
+
+    engine::Destroy(spawner);
+    engine::Destroy(a->GetComponent<Recorder>());
+    EXPECT_EQ(ship.get(), spawner);  // until the end of the frame
+    h.Step(1);
+    EXPECT_EQ(ship.get(), nullptr);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(recorderA);
+    EXPECT_EQ(objectA.get(), a);  // its object lives on without it
+
+    // New objects take the freed slots; none brings an old handle back.
+    std::vector<engine::Handle<engine::GameObject>> fresh;
+    bool slotReused = false;
+    for (int i = 0; i < 64; ++i) {
+        fresh.emplace_back(engine::CreateGameObject("Spawner"));
+        slotReused = slotReused || fresh.back()->handleId().index == shipSlot;
+    }
+    EXPECT_TRUE(slotReused);
+    EXPECT_FALSE(ship);
+    EXPECT_FALSE(child);
+    EXPECT_FALSE(recorderA);
+    for (const auto& f : fresh) EXPECT_TRUE(f);
+
+    h.LoadScene("Order");
+    h.Step(1);
+    EXPECT_FALSE(objectA);
+    EXPECT_FALSE(fresh.front());
+}
+
 TEST_F(RuntimeTest, InstantiateNamesTheCloneAndAwakesAtOnce) {
     GameHarness h(Fixture());
     h.LoadScene("Order");
