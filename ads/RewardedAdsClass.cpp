@@ -1,6 +1,7 @@
 #include "ads/RewardedAdsClass.h"
 
 #include "ads/VideoAllowance.h"
+#include "core/Names.h"
 #include "core/PanelRefresh.h"
 #include "core/Purse.h"
 #include "core/StoreKeys.h"
@@ -36,9 +37,9 @@ bool RewardedAdsClass::ShowAd() {
 void RewardedAdsClass::OnAdsReady(const std::string& placementId) {
     std::string scene = engine::SceneManager::ActiveSceneName();
     const char* path = nullptr;
-    if (scene == "1_StrategicMap")
+    if (scene == scenes::kMap)
         path = "CanvasMoney/Panel/Panel/btnAds";
-    else if (scene == "4_ArenaScene" || scene == "5_CorsairScene")
+    else if (scene == scenes::kArena || scene == scenes::kCorsair)
         path = "CanvasMissionResult/CanvasAds/Panel/Panel/btnAds";
     engine::GameObject* go = path ? engine::GameObject::Find(path) : nullptr;
     auto* btnAds = go ? go->GetComponent<engine::Button>() : nullptr;

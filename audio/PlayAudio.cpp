@@ -1,5 +1,6 @@
 #include "audio/PlayAudio.h"
 
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(PlayAudio);
@@ -11,18 +12,18 @@ void PlayAudio::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
 
 void PlayAudio::Start() {
     s_audio_mute = PersistentStore::GetString(keys::kAudioMute);
-    if (currScene == "1_StrategicMap") {
+    if (currScene == scenes::kMap) {
         filepath = "sound/Map/EgyptNile";
-    } else if (currScene == "2_SceneCity") {
+    } else if (currScene == scenes::kCity) {
         s_sound = PersistentStore::GetString(keys::kSoundCity);
         filepath = "sound/City/" + GetSoundCityName(s_sound);
-    } else if (currScene == "3_BattleScene") {
+    } else if (currScene == scenes::kLane) {
         s_sound = PersistentStore::GetString(keys::kSoundBattle);
         filepath = "sound/Battle/" + GetSoundBattleName(s_sound);
-    } else if (currScene == "4_ArenaScene") {
+    } else if (currScene == scenes::kArena) {
         s_sound = PersistentStore::GetString(keys::kSoundArena);
         filepath = "sound/Battle/" + GetSoundBattleName(s_sound);
-    } else if (currScene == "5_CorsairScene") {
+    } else if (currScene == scenes::kCorsair) {
         i_sound = engine::Random::Range(0, 5);
         s_sound = std::to_string(i_sound);
         filepath = "sound/Battle/" + GetSoundBattleRandom(i_sound);

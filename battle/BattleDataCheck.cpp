@@ -8,6 +8,7 @@
 
 #include "battle/SceneManager.h"
 #include "battle/ShipWeapons.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "engine/Engine.h"
 
@@ -46,7 +47,7 @@ struct ShipRecord {
 // Every ship record by template, last one winning, as the lookups take them.
 std::map<std::string, ShipRecord> ShipTable() {
     std::map<std::string, ShipRecord> ships;
-    ElementScan scan(SceneManager::kShipTable);
+    ElementScan scan(files::kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship") continue;
         auto prefab = scan.Attr("prefab");
@@ -92,7 +93,7 @@ std::string Slot() {
 }
 
 void CheckLayout(const std::string& scene, const std::map<std::string, ShipRecord>& ships) {
-    const bool lane = scene == "3_BattleScene";
+    const bool lane = scene == scenes::kLane;
     const std::string layout = lane ? SceneManager::kBattleLayouts + PersistentStore::GetString(keys::kBattleScene)
                                     : SceneManager::kArenaLayouts + PersistentStore::GetString(keys::kArenaScene);
     if (auto file = engine::Resources::Find(layout, ".xml")) {
@@ -151,11 +152,11 @@ std::string BattleDataCheck::Check(const std::string& scene) {
     try {
         const std::map<std::string, ShipRecord> ships = ShipTable();
         if (ships.empty()) return "the ship table has no ship";
-        const bool sails = scene != "3_BattleScene";
+        const bool sails = scene != scenes::kLane;
         const std::string player = Slot();
         if (!player.empty()) CheckShip(ships, player, "the player", sails);
         CheckWeapons();
-        if (scene == "5_CorsairScene") CheckCorsairs(ships);
+        if (scene == scenes::kCorsair) CheckCorsairs(ships);
         else CheckLayout(scene, ships);
     } catch (const Unfair& u) {
         return u.why;

@@ -1,11 +1,12 @@
 #include "battle/ButtonLeftMoveClick.h"
 
 #include "battle/BattleTime.h"
+#include "core/Names.h"
 
 REGISTER_COMPONENT(ButtonLeftMoveClick);
 
 namespace {
-bool FreeSailing(const std::string& scene) { return scene == "4_ArenaScene" || scene == "5_CorsairScene"; }
+bool FreeSailing(const std::string& scene) { return scene == scenes::kArena || scene == scenes::kCorsair; }
 }  // namespace
 
 void ButtonLeftMoveClick::Deserialize(const engine::Settings& s) { s.Read("speedRot1", speedRot1); }

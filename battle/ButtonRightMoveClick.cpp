@@ -1,11 +1,12 @@
 #include "battle/ButtonRightMoveClick.h"
 
 #include "battle/BattleTime.h"
+#include "core/Names.h"
 
 REGISTER_COMPONENT(ButtonRightMoveClick);
 
 namespace {
-bool FreeSailing(const std::string& scene) { return scene == "4_ArenaScene" || scene == "5_CorsairScene"; }
+bool FreeSailing(const std::string& scene) { return scene == scenes::kArena || scene == scenes::kCorsair; }
 }  // namespace
 
 void ButtonRightMoveClick::Deserialize(const engine::Settings& s) { s.Read("speedRot1", speedRot1); }

@@ -1,5 +1,6 @@
 #include "battle/ClickContinue.h"
 
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(ClickContinue);
@@ -44,6 +45,6 @@ void ClickContinue::Restart() {
 }
 
 void ClickContinue::Exit() {
-    engine::SceneManager::LoadScene("2_SceneCity");
+    engine::SceneManager::LoadScene(scenes::kCity);
     Resume();
 }

@@ -1,5 +1,6 @@
 #include "battle/CloseMissionResult.h"
 
+#include "core/Names.h"
 #include "engine/ui/Button.h"
 #include "panels/PanelSwitch.h"
 
@@ -21,5 +22,5 @@ void CloseMissionResult::Start() {
 
 void CloseMissionResult::Close() {
     PanelSwitch::Show("CanvasMissionResult", false);
-    engine::SceneManager::LoadScene("2_SceneCity");
+    engine::SceneManager::LoadScene(scenes::kCity);
 }

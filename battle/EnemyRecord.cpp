@@ -1,5 +1,6 @@
 #include "battle/EnemyRecord.h"
 
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "engine/Engine.h"
 
@@ -7,13 +8,13 @@ std::optional<std::string> EnemyRecord::Attr(const std::string& scene, const std
                                              const std::string& arena, const std::string& nameGO,
                                              const std::string& attribute) {
     using engine::ElementScan;
-    if (scene == "3_BattleScene")
+    if (scene == scenes::kLane)
         return ElementScan::LastMatch("XML_Store/XML_enemy/BattleScene/" + battle, "enemy", "name", nameGO, attribute);
-    if (scene == "4_ArenaScene")
+    if (scene == scenes::kArena)
         return ElementScan::LastMatch("XML_Store/XML_enemy/ArenaScene/" + arena, "enemy", "name", nameGO, attribute);
-    if (scene == "5_CorsairScene") {
+    if (scene == scenes::kCorsair) {
         const int32_t id = engine::PersistentStore::GetInt(keys::EnemyShipId(nameGO));
-        return ElementScan::LastMatch("XML_Store/XML_ship/health_ship", "ship", "id", std::to_string(id), attribute);
+        return ElementScan::LastMatch(files::kShipTable, "ship", "id", std::to_string(id), attribute);
     }
     return std::nullopt;
 }

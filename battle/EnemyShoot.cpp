@@ -3,6 +3,7 @@
 #include "battle/EnemyRecord.h"
 #include "battle/NearestByTag.h"
 #include "battle/ShipClass.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(EnemyShoot);
@@ -32,7 +33,7 @@ engine::GameObject* EnemyShoot::FindClosestPlayer(float min, float max) {
 }
 
 std::string EnemyShoot::GetPrefabNameEnemy(const std::string& nameGO) {
-    if (currScene == "5_CorsairScene") enemy_prefab_id = engine::PersistentStore::GetInt(keys::EnemyShipId(nameGO));
+    if (currScene == scenes::kCorsair) enemy_prefab_id = engine::PersistentStore::GetInt(keys::EnemyShipId(nameGO));
     if (auto v = EnemyRecord::Attr(currScene, s_battle, s_battle_arena, nameGO, "prefab")) s_prefab = *v;
     return s_prefab;
 }
@@ -56,7 +57,7 @@ void EnemyShoot::Start() {
     CheckTypeShip();
     timeRemaining = 5;
     GetWeapon(GetWeaponID(GO->name));
-    if (currScene == "3_BattleScene") {
+    if (currScene == scenes::kLane) {
         target = engine::GameObject::FindWithTag("Player");
     } else {
         target = FindClosestPlayer(0, 350);
@@ -64,7 +65,7 @@ void EnemyShoot::Start() {
 }
 
 void EnemyShoot::Update() {
-    if (currScene == "3_BattleScene") {
+    if (currScene == scenes::kLane) {
         // The lane target stays the player's ship while it sinks; its handle
         // says when it is gone.
     } else {

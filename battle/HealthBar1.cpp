@@ -1,6 +1,7 @@
 #include "battle/HealthBar1.h"
 
 #include <algorithm>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,7 @@
 #include "battle/ProjectileHit.h"
 #include "battle/ShipClass.h"
 #include "battle/ShipWeapons.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(HealthBar1);
@@ -20,6 +22,12 @@ using engine::PersistentStore;
 void HealthBar1::Awake() { currScene = engine::SceneManager::ActiveSceneName(); }
 
 void HealthBar1::SwitchComponent(GameObject* go, const char* type, bool on) {
+    if (!engine::ComponentRegistry::Has(type)) {
+        // A misspelt name would leave a ship steered or armed by the wrong side; said once.
+        static std::set<std::string> said;
+        if (said.insert(type).second) engine::Log::Error(std::string("HealthBar1: no component type \"") + type + "\" to switch");
+        return;
+    }
     if (!go) return;
     if (engine::Component* c = go->GetComponentByTypeName(type)) c->enabled = on;
 }
@@ -35,11 +43,11 @@ void HealthBar1::Start() {
     GameObject* shotGO = shot ? shot->gameObject : nullptr;
     if (gameObject->CompareTag("Player")) {
         s_health = GetHealthPlayer();
-        SwitchComponent(gameObject, "PatrolMove", false);
-        SwitchComponent(shotGO, "EnemyShoot", false);
-        SwitchComponent(gameObject, "PlayerMove", true);
-        SwitchComponent(shotGO, "PlayerShoot", true);
-        SwitchComponent(shotGO, "InventoryWeapon", false);
+        SwitchComponent(gameObject, types::kPatrolMove, false);
+        SwitchComponent(shotGO, types::kEnemyShoot, false);
+        SwitchComponent(gameObject, types::kPlayerMove, true);
+        SwitchComponent(shotGO, types::kPlayerShoot, true);
+        SwitchComponent(shotGO, types::kInventoryWeapon, false);
         s_prefab_ship = PersistentStore::GetString(keys::kPlayerPrefab);
         int bow = ShipClass::BowWeapons(s_prefab_ship);
         if (bow == 1) {
@@ -53,13 +61,13 @@ void HealthBar1::Start() {
     if (gameObject->CompareTag("Enemy")) {
         s_prefab_ship = GetPrefabNameEnemy(gameObject->name);
         s_health = GetHealthEnemy(gameObject->name);
-        SwitchComponent(gameObject, "PatrolMove", true);
+        SwitchComponent(gameObject, types::kPatrolMove, true);
         if (ShipClass::Armed(s_prefab_ship)) {
             SetChildActive("ShotButton1/goShoot1/CinemaCamera", false);
-            SwitchComponent(shotGO, "EnemyShoot", true);
-            SwitchComponent(gameObject, "PlayerMove", false);
-            SwitchComponent(shotGO, "PlayerShoot", false);
-            SwitchComponent(shotGO, "InventoryWeapon", false);
+            SwitchComponent(shotGO, types::kEnemyShoot, true);
+            SwitchComponent(gameObject, types::kPlayerMove, false);
+            SwitchComponent(shotGO, types::kPlayerShoot, false);
+            SwitchComponent(shotGO, types::kInventoryWeapon, false);
             SetChildActive("ShotButton1/goShoot1/ShotPlane1", false);
             if (ShipClass::BowWeapons(s_prefab_ship) == 2) SetChildActive("ShotButton1/goShoot2/ShotPlane1", false);
         }
@@ -78,14 +86,14 @@ void HealthBar1::Start() {
     } else if (sprHealthBar) {
         healthBarLength = sprHealthBar->transform->localScale.x;
     }
-    if (currScene == "3_BattleScene") {
+    if (currScene == scenes::kLane) {
         dirscene = PersistentStore::GetString(keys::kDirscene);
         if (dirscene == "0") dir = 1.0f;
         if (dirscene == "180") {
             dir = -1.0f;
             MirrorRedBar();
         }
-    } else if ((currScene == "4_ArenaScene" || currScene == "5_CorsairScene") && gameObject->CompareTag("Enemy")) {
+    } else if ((currScene == scenes::kArena || currScene == scenes::kCorsair) && gameObject->CompareTag("Enemy")) {
         MirrorRedBar();
     }
 }
@@ -102,17 +110,17 @@ std::string HealthBar1::GetHealthPlayer() {
     if (slot == 1) healthKey_ = PersistentStore::GetString(keys::kPrefab1);
     else if (slot == 2) healthKey_ = PersistentStore::GetString(keys::kPrefab2);
     else if (slot == 3) healthKey_ = PersistentStore::GetString(keys::kPrefab3);
-    return ElementScan::LastMatch(kShipTable, "ship", "prefab", healthKey_, "health").value_or(s_health);
+    return ElementScan::LastMatch(files::kShipTable, "ship", "prefab", healthKey_, "health").value_or(s_health);
 }
 
 std::string HealthBar1::GetPrefabNameEnemy(const std::string& nameGO) {
-    if (currScene == "5_CorsairScene") i_id1 = PersistentStore::GetInt(keys::EnemyShipId(nameGO));
+    if (currScene == scenes::kCorsair) i_id1 = PersistentStore::GetInt(keys::EnemyShipId(nameGO));
     if (auto found = EnemyRecord::Attr(currScene, s_battle, s_battle_arena, nameGO, "prefab")) enemyPrefab_ = *found;
     return enemyPrefab_;
 }
 
 std::string HealthBar1::GetHealthEnemy(const std::string& nameGO) {
-    return ElementScan::LastMatch(kShipTable, "ship", "prefab", GetPrefabNameEnemy(nameGO), "health").value_or(s_health);
+    return ElementScan::LastMatch(files::kShipTable, "ship", "prefab", GetPrefabNameEnemy(nameGO), "health").value_or(s_health);
 }
 
 void HealthBar1::OnCollisionEnter(const engine::Collision& c) {
@@ -143,7 +151,7 @@ void HealthBar1::OnCollisionEnter(const engine::Collision& c) {
 }
 
 void HealthBar1::TurnBarToPlayer() {
-    if (!gameObject->CompareTag("Enemy") || (currScene != "4_ArenaScene" && currScene != "5_CorsairScene")) return;
+    if (!gameObject->CompareTag("Enemy") || (currScene != scenes::kArena && currScene != scenes::kCorsair)) return;
     if (!player_) player_ = GameObject::Find("goPlayer");
     engine::Transform* bar = transform()->Find("goHealthBar");
     if (!player_ || !bar) return;
@@ -163,11 +171,11 @@ void HealthBar1::Update() {
 void HealthBar1::Sink() {
     const bool enemy = gameObject->CompareTag("Enemy");
     health = 0;
-    SwitchComponent(gameObject, "PatrolMove", false);
-    if (enemy && (currScene == "4_ArenaScene" || currScene == "5_CorsairScene"))
+    SwitchComponent(gameObject, types::kPatrolMove, false);
+    if (enemy && (currScene == scenes::kArena || currScene == scenes::kCorsair))
         if (engine::Transform* marker = transform()->Find("minimap_enemy"))
             if (!marker->gameObject->destroyRequested()) engine::Destroy(marker->gameObject);
-    if (engine::Transform* shot = transform()->Find("ShotButton1")) SwitchComponent(shot->gameObject, "EnemyShoot", false);
+    if (engine::Transform* shot = transform()->Find("ShotButton1")) SwitchComponent(shot->gameObject, types::kEnemyShoot, false);
     if (auto* box = GetComponent<engine::BoxCollider>()) box->enabled = false;
     gameObject->tag = "Untagged";
     const float dt = engine::Time::deltaTime;

@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Names.h"
 #include "engine/Engine.h"
 
 class HealthBar1 : public engine::Component {
 public:
-    static constexpr const char* kShipTable = "XML_Store/XML_ship/health_ship";
+    // Enables or disables the component of that type on go, when it has one;
+    // a name no component type has is logged (once) and switches nothing.
+    static void SwitchComponent(engine::GameObject* go, const char* type, bool on);
 
     int32_t health = 0;
     int32_t healthMax = 0;
@@ -42,7 +45,6 @@ public:
 private:
     std::string healthKey_;     // the player's lookup key, kept between lookups
     std::string enemyPrefab_;   // GetPrefabNameEnemy's previous result
-    void SwitchComponent(engine::GameObject* go, const char* type, bool on);
     void SetChildActive(const char* path, bool on);
     void MirrorRedBar();
     void TurnBarToPlayer();

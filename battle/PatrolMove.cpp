@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/BattleTime.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(PatrolMove);
@@ -29,7 +30,7 @@ void PatrolMove::Start() {
     sgoName = gameObject->name;
     GO = transform()->root()->gameObject;
     if (!GO->CompareTag("Enemy")) return;
-    if (currScene == "3_BattleScene") {
+    if (currScene == scenes::kLane) {
         s_battle = PersistentStore::GetString(keys::kBattleScene);
         const std::string layout = "XML_Store/XML_enemy/BattleScene/" + s_battle;
         ElementScan scan(layout);
@@ -47,7 +48,7 @@ void PatrolMove::Start() {
         pos2 = {Strict(s_pos2x, "pos2X", layout), Strict(s_pos2y, "pos2Y", layout), Strict(s_pos2z, "pos2Z", layout)};
         speed = Strict(s_speed, "speed", layout);
         GO->transform->SetPosition(pos1);
-    } else if (currScene == "4_ArenaScene") {
+    } else if (currScene == scenes::kArena) {
         FindPlayer();
         s_battle_arena = PersistentStore::GetString(keys::kArenaScene);
         const std::string layout = "XML_Store/XML_enemy/ArenaScene/" + s_battle_arena;
@@ -64,11 +65,11 @@ void PatrolMove::Start() {
         PersistentStore::SetFloat(keys::PatrolSpeed(sgoName), speed);
         GO->transform->SetPosition(pos1);
         GO->transform->SetEulerAngles({0, engine::Random::Range(0.0f, 360.0f), 0});
-    } else if (currScene == "5_CorsairScene") {
+    } else if (currScene == scenes::kCorsair) {
         FindPlayer();
         enemy_prefab_id = PersistentStore::GetInt(keys::EnemyShipId(sgoName));
         GO->transform->SetPosition(SetEnemyPosition(sgoName));
-        ElementScan scan("XML_Store/XML_ship/health_ship");
+        ElementScan scan(files::kShipTable);
         while (scan.Next())
             if (!scan.IsEnd() && scan.Name() == "ship" && scan.Attr("id") == std::to_string(enemy_prefab_id))
                 speed = scan.Float("speed");
@@ -86,7 +87,7 @@ engine::Vector3 PatrolMove::SetEnemyPosition(const std::string& name) {
 }
 
 void PatrolMove::Update() {
-    if (currScene != "3_BattleScene" || !GO) return;
+    if (currScene != scenes::kLane || !GO) return;
     float t = (std::sin(speed * static_cast<float>(engine::Time::time)) + 1.0f) * 0.5f;
     GO->transform->SetPosition(pos1 + (pos2 - pos1) * t);
     AlignmentPosY();
@@ -129,7 +130,7 @@ void PatrolMove::AttackPlayer() {
 }
 
 void PatrolMove::FixedUpdate() {
-    if (currScene != "4_ArenaScene" && currScene != "5_CorsairScene") return;
+    if (currScene != scenes::kArena && currScene != scenes::kCorsair) return;
     if (!GO || !gameObject->CompareTag("Enemy")) return;
     FindPlayer();
     engine::Transform* t = GO->transform;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/NearestByTag.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(PlayerMove);
@@ -68,13 +69,13 @@ void PlayerMove::Start() {
     cinemaCam = true;
 
     GameObject* canvas = GameObject::Find(kCanvas);
-    if (currScene == "3_BattleScene") {
+    if (currScene == scenes::kLane) {
         if (transform()->root()->gameObject->CompareTag("Player")) transform()->SetPosition(poszero);
         buttonActive = true;
         if (auto* b = FindButton(canvas, kBtnLeft)) Listen(b, [this] { MoveLeft(); });
         if (auto* b = FindButton(canvas, kBtnRight)) Listen(b, [this] { MoveRight(); });
     }
-    if (currScene == "4_ArenaScene" || currScene == "5_CorsairScene") {
+    if (currScene == scenes::kArena || currScene == scenes::kCorsair) {
         if (gameObject->CompareTag("Player")) {
             transform()->SetPosition({10, 0, -20});
             target = FindClosestEnemy(0, 500);
@@ -145,14 +146,14 @@ void PlayerMove::SideStep(bool& out, bool& back, const Vector3& side) {
 }
 
 void PlayerMove::Update() {
-    if (currScene != "3_BattleScene") return;
+    if (currScene != scenes::kLane) return;
     speed = engine::Random::Range(9.0f, 14.0f);
     SideStep(moveleft, moveleftback, posleft);
     SideStep(moveright, moverightback, posright);
 }
 
 void PlayerMove::FixedUpdate() {
-    if (currScene != "4_ArenaScene" && currScene != "5_CorsairScene") return;
+    if (currScene != scenes::kArena && currScene != scenes::kCorsair) return;
     if (!gameObject->CompareTag("Player")) return;
     engine::Transform* t = transform();
     auto* body = GetComponent<engine::Rigidbody>();

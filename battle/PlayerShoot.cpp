@@ -2,6 +2,7 @@
 
 #include "battle/NearestByTag.h"
 #include "battle/ShipClass.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(PlayerShoot);
@@ -19,8 +20,8 @@ engine::GameObject* PlayerShoot::FindClosestEnemy(float min, float max) {
 void PlayerShoot::Start() {
     s_prefab_ship = PersistentStore::GetString(keys::kPlayerPrefab);
     CheckTypeShip();
-    if (currScene != "3_BattleScene") rotSpeed = rotSpeedOpenSea;
-    if (currScene == "3_BattleScene") target = FindClosestEnemy(10, 160);
+    if (currScene != scenes::kLane) rotSpeed = rotSpeedOpenSea;
+    if (currScene == scenes::kLane) target = FindClosestEnemy(10, 160);
     else if (gameObject->CompareTag("Player")) target = FindClosestEnemy(25, 200);
     canvasUISceneBattle = engine::GameObject::Find("CanvasUISceneBattle");
     engine::GameObject* btn = engine::GameObject::Find(kBtnShoot);
@@ -36,7 +37,7 @@ void PlayerShoot::Update() {
     timeRemaining -= engine::Time::deltaTime;
     if (txtTimeRemaining)
         txtTimeRemaining->SetText(timeRemaining > 0 ? std::to_string(engine::Mathf::RoundToInt(timeRemaining + 1)) : "");
-    target = currScene == "3_BattleScene" ? FindClosestEnemy(10, 160) : FindClosestEnemy(20, 800);
+    target = currScene == scenes::kLane ? FindClosestEnemy(10, 160) : FindClosestEnemy(20, 800);
     if (ShipClass::SideWeapons(s_prefab_ship) > 0) {
         DetectLSFireDirect();
         DetectRSFireDirect();
@@ -72,7 +73,7 @@ void PlayerShoot::GetWeaponBoard() {
 }
 
 engine::Vector3 PlayerShoot::AimPoint() {
-    if (currScene == "3_BattleScene") return target->transform->position();
+    if (currScene == scenes::kLane) return target->transform->position();
     engine::Transform* aim = target->transform->Find("goAim");
     if (!aim) throw engine::DataError("enemy \"" + target->name + "\" has no goAim to aim at");
     return aim->position();

@@ -2,6 +2,7 @@
 
 #include "battle/BattleDataCheck.h"
 #include "core/FleetSelection.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(SceneManager);
@@ -17,16 +18,16 @@ void SceneManager::Awake() {
     engine::Random::Reseed();
     // The battle sails the player's own ship, whatever the store's selection says.
     FleetSelection::MakeValid();
-    if (currScene == "5_CorsairScene" || currScene == "4_ArenaScene")
+    if (currScene == scenes::kCorsair || currScene == scenes::kArena)
         goWater = engine::Instantiate("Ocean/OceanArena", engine::Vec3::Zero(), transform()->rotation());
-    if (currScene == "3_BattleScene") {
+    if (currScene == scenes::kLane) {
         s_battle = PersistentStore::GetString(keys::kBattleScene);
         if (s_battle.empty()) {
             s_battle = "scen_position3v2";
             PersistentStore::SetString(keys::kBattleScene, s_battle);
         }
     }
-    if (currScene == "4_ArenaScene") {
+    if (currScene == scenes::kArena) {
         s_battle_arena = PersistentStore::GetString(keys::kArenaScene);
         if (s_battle_arena.empty()) {
             s_battle_arena = "arena_scene1v1";
@@ -40,7 +41,7 @@ void SceneManager::Start() {
     // nothing is paid or lost, and the player is back in the city.
     if (std::string unfair = BattleDataCheck::Check(currScene); !unfair.empty()) {
         engine::Log::Error("battle set-up refused, back to the city: " + unfair);
-        engine::SceneManager::LoadScene("2_SceneCity");
+        engine::SceneManager::LoadScene(scenes::kCity);
         return;
     }
     ClearSceneEnemy();
@@ -100,7 +101,7 @@ bool SceneManager::UnderEnemyCap(int n, const std::string& layout) {
 }
 
 void SceneManager::LoadPlayerEnemy() {
-    if (currScene == "3_BattleScene") {
+    if (currScene == scenes::kLane) {
         s_battle = PersistentStore::GetString(keys::kBattleScene);
         const std::string layout = kBattleLayouts + s_battle;
         {
@@ -133,7 +134,7 @@ void SceneManager::LoadPlayerEnemy() {
         AddMarker(player, "minimap_player");
         PersistentStore::SetString(keys::kPlayerPrefab, s_prefab);
         SetPlayerWeap_id();
-    } else if (currScene == "4_ArenaScene") {
+    } else if (currScene == scenes::kArena) {
         s_battle_arena = PersistentStore::GetString(keys::kArenaScene);
         ElementScan scan(kArenaLayouts + s_battle_arena);
         int enemies = 0;
@@ -153,7 +154,7 @@ void SceneManager::LoadPlayerEnemy() {
         PersistentStore::SetString(keys::kPlayerPrefab, s_prefab);
         SetPlayerWeap_id();
         PersistentStore::SetFloat(keys::kSpeedPlayer, ShipSpeed(PersistentStore::GetString(keys::kPlayerPrefab)));
-    } else if (currScene == "5_CorsairScene") {
+    } else if (currScene == scenes::kCorsair) {
         i_prefab_id = PersistentStore::GetInt(keys::kPrefabId);
         s_prefab = GetPlayerPrefab(i_prefab_id);
         player_prefab_id = GetPlayerPrefabID(s_prefab);
@@ -191,7 +192,7 @@ void SceneManager::LoadEnemyCorsair() {
 
 void SceneManager::SetPlayerWeap_id() {
     const std::string prefab = PersistentStore::GetString(keys::kPlayerPrefab);
-    ElementScan scan(kShipTable);
+    ElementScan scan(files::kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship" || scan.Attr("prefab") != prefab) continue;
         s_weap_id = scan.Attr("weap_id").value_or("");
@@ -213,7 +214,7 @@ void SceneManager::CanvasUI() {
     }
     i_prefab_id = PersistentStore::GetInt(keys::kPrefabId);
     s_prefab = GetPlayerPrefab(i_prefab_id);
-    if (auto health = ElementScan::LastMatch(kShipTable, "ship", "prefab", s_prefab, "health")) {
+    if (auto health = ElementScan::LastMatch(files::kShipTable, "ship", "prefab", s_prefab, "health")) {
         s_health = *health;
         t_health_ship->SetText(s_health);
     }
@@ -237,19 +238,19 @@ std::string SceneManager::GetPlayerPrefab(int32_t slot) {
 }
 
 int32_t SceneManager::GetPlayerPrefabID(const std::string& prefab) {
-    ElementScan scan(kShipTable);
+    ElementScan scan(files::kShipTable);
     while (scan.Next())
         if (!scan.IsEnd() && scan.Name() == "ship" && scan.Attr("prefab") == prefab) player_prefab_id = scan.Int("id");
     return player_prefab_id;
 }
 
 std::string SceneManager::GetEnemyPrefab(int32_t id) {
-    if (auto prefab = ElementScan::LastMatch(kShipTable, "ship", "id", std::to_string(id), "prefab")) s_prefab = *prefab;
+    if (auto prefab = ElementScan::LastMatch(files::kShipTable, "ship", "id", std::to_string(id), "prefab")) s_prefab = *prefab;
     return s_prefab;
 }
 
 float SceneManager::ShipSpeed(const std::string& prefab) {
-    ElementScan scan(kShipTable);
+    ElementScan scan(files::kShipTable);
     while (scan.Next())
         if (!scan.IsEnd() && scan.Name() == "ship" && scan.Attr("prefab") == prefab) f_speed = scan.Float("speed");
     return f_speed;

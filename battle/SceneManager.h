@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Names.h"
 #include "engine/Engine.h"
 
 class SceneManager : public engine::Component {
 public:
-    static constexpr const char* kShipTable = "XML_Store/XML_ship/health_ship";
     static constexpr const char* kSkyList = "XML_Store/XML_skybox/skyboxlist";
     static constexpr const char* kBattleLayouts = "XML_Store/XML_enemy/BattleScene/";
     static constexpr const char* kArenaLayouts = "XML_Store/XML_enemy/ArenaScene/";

@@ -6,6 +6,7 @@
 #include "ads/VideoAllowance.h"
 #include "ads/VideoNotice.h"
 #include "city/MissionAdapter.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -108,7 +109,7 @@ void SendMissionResult::OpenAdsWindow(const std::string& s1, const std::string& 
 
 void SendMissionResult::Leave() {
     PanelSwitch::Show(CanvasMissionResult, false);
-    engine::SceneManager::LoadScene("2_SceneCity");
+    engine::SceneManager::LoadScene(scenes::kCity);
 }
 
 void SendMissionResult::WatchVideo() {

@@ -8,6 +8,7 @@
 #include "ads/VideoAllowance.h"
 #include "battle/SendMissionResult.h"
 #include "city/ManageGoodsAdapter.h"
+#include "core/Names.h"
 #include "core/Purse.h"
 #include "core/StoreKeys.h"
 
@@ -18,9 +19,6 @@ using engine::PersistentStore;
 using engine::Random;
 
 namespace {
-constexpr const char* kLane = "3_BattleScene";
-constexpr const char* kArena = "4_ArenaScene";
-constexpr const char* kCorsair = "5_CorsairScene";
 constexpr const char* kResultPicture = "SCRIBE_1";
 
 SendMissionResult* ResultPanel() {
@@ -43,7 +41,7 @@ void WinLoose::Start() {
     s_target_name = PersistentStore::GetString(keys::kNameTargetGO);
     s_corsair_name = PersistentStore::GetString(keys::kCorsairGO);
     bads1 = bads2 = false;
-    const std::string& foe = currScene == kLane ? s_enemy : currScene == kArena ? s_target_name : s_corsair_name;
+    const std::string& foe = currScene == scenes::kLane ? s_enemy : currScene == scenes::kArena ? s_target_name : s_corsair_name;
     b_practice = !foe.empty() && PersistentStore::GetString(keys::Beaten(foe)) == keys::kDead;
     if (b_practice) engine::Log::Info("battle: \"" + foe + "\" was beaten before; this victory pays nothing");
 }
@@ -90,8 +88,8 @@ void WinLoose::Update() {
         failure = std::current_exception();
     }
     if (victory) ShowVictory();
-    if (defeat) engine::SceneManager::LoadScene("2_SceneCity");
-    if (victory && !defeat && currScene != kLane) BattleEnding::FreezeUnderPanel();
+    if (defeat) engine::SceneManager::LoadScene(scenes::kCity);
+    if (victory && !defeat && currScene != scenes::kLane) BattleEnding::FreezeUnderPanel();
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -100,15 +98,15 @@ void WinLoose::OnDestroy() { BattleEnding::Thaw(); }
 void WinLoose::WriteVictory() {
     // A replay leaves the first victory's rewards as they were (pending or paid).
     if (b_practice) return;
-    if (currScene == kLane) {
+    if (currScene == scenes::kLane) {
         CollectLoot("XML_Store/XML_enemy/BattleScene/" + PersistentStore::GetString(keys::kBattleScene));
         PersistentStore::SetString(keys::kResultBattle, "win");
         if (!s_enemy.empty()) PersistentStore::SetString(keys::Beaten(s_enemy), keys::kDead);
-    } else if (currScene == kArena) {
+    } else if (currScene == scenes::kArena) {
         CollectLoot("XML_Store/XML_enemy/ArenaScene/" + PersistentStore::GetString(keys::kArenaScene));
         if (!s_target_name.empty()) PersistentStore::SetString(keys::Beaten(s_target_name), keys::kDead);
         PayGold();
-    } else if (currScene == kCorsair) {
+    } else if (currScene == scenes::kCorsair) {
         CollectCorsairLoot();
         if (!s_corsair_name.empty()) PersistentStore::SetString(keys::Beaten(s_corsair_name), keys::kDead);
         PayGold();
@@ -117,7 +115,7 @@ void WinLoose::WriteVictory() {
 
 void WinLoose::PayGold() {
     add_gold = 0;
-    if (currScene == kCorsair) {
+    if (currScene == scenes::kCorsair) {
         add_gold = SendMissionResult::kCorsairGold;
     } else {
         std::string gold = GetMissionGold(s_target_name);
@@ -129,19 +127,19 @@ void WinLoose::PayGold() {
 }
 
 void WinLoose::ShowVictory() {
-    if (currScene == kLane) {
-        engine::SceneManager::LoadScene("2_SceneCity");
+    if (currScene == scenes::kLane) {
+        engine::SceneManager::LoadScene(scenes::kCity);
         return;
     }
     auto* panel = ResultPanel();
     if (b_practice) {
         if (panel) panel->OpenCorsairResult(kResultPicture, LocalizeText("PracticeVictory"));
-    } else if (currScene == kArena) {
+    } else if (currScene == scenes::kArena) {
         std::string text = LocalizeText("ReceiveGoldMission1v1");
         text += GetMissionGold(s_target_name);
         text += LocalizeText("NumberGold");
         if (panel) panel->OpenResultText(kResultPicture, s_target_name, text);
-    } else if (currScene == kCorsair) {
+    } else if (currScene == scenes::kCorsair) {
         if (panel) panel->OpenCorsairResult(kResultPicture, LocalizeText("ReceiveGold1v1"));
     }
     OfferVideo();
@@ -150,7 +148,7 @@ void WinLoose::ShowVictory() {
 void WinLoose::WriteDefeat() {
     PersistentStore::SetString(keys::kResultBattle, "lost");
     // A lost mission is chosen afresh in the city.
-    if (currScene != kLane) PersistentStore::DeleteKey(keys::kNameTargetGO);
+    if (currScene != scenes::kLane) PersistentStore::DeleteKey(keys::kNameTargetGO);
 }
 
 void WinLoose::CollectLoot(const std::string& enemyFile) {

@@ -4,6 +4,7 @@
 #include "city/ManageShipsAdapter.h"
 #include "city/PriceText.h"
 #include "city/ShipyardAdapter.h"
+#include "core/Names.h"
 #include "core/Purse.h"
 #include "core/StoreKeys.h"
 #include "panels/PanelParts.h"
@@ -62,7 +63,7 @@ void BuyShip::CheckMoney() {
     bool found = false;
     int silverPrice = 0, goldPrice = 0;
     std::string picture, type;
-    engine::ElementScan scan(ShipyardAdapter::kShipFile);
+    engine::ElementScan scan(files::kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship") continue;
         if (PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or("")) != i_ship_id) continue;
@@ -100,7 +101,7 @@ void BuyShip::CheckMoney() {
 void BuyShip::Purchase(int shipId, const std::string& prefab) {
     if (!ReadPurseAndFleet()) return;
     std::optional<std::string> silverText, goldText;
-    engine::ElementScan scan(ShipyardAdapter::kShipFile);
+    engine::ElementScan scan(files::kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship") continue;
         if (PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or("")) != shipId) continue;

@@ -1,6 +1,7 @@
 #include "city/CanvasUI.h"
 
 #include "core/FleetSelection.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 #include "panels/PanelSwitch.h"
@@ -26,8 +27,8 @@ void CanvasUI::Awake() {
 bool CanvasUI::Applies(Where where) const {
     switch (where) {
         case Where::Both: return true;
-        case Where::MapOnly: return currentScene == kMapScene;
-        case Where::CityOnly: return currentScene == kCityScene;
+        case Where::MapOnly: return currentScene == scenes::kMap;
+        case Where::CityOnly: return currentScene == scenes::kCity;
     }
     return false;
 }
@@ -130,5 +131,5 @@ void CanvasUI::OpenTutorial() {
 
 void CanvasUI::BackToMap() {
     PanelSwitch::SetMapDragging(false);
-    engine::SceneManager::LoadScene(kMapScene);
+    engine::SceneManager::LoadScene(scenes::kMap);
 }

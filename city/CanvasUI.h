@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/Names.h"
 #include "engine/Engine.h"
 
 namespace engine {
@@ -33,9 +34,6 @@ public:
     engine::Button* btnBack = nullptr;
 
     std::string currentScene;
-
-    static constexpr const char* kMapScene = "1_StrategicMap";
-    static constexpr const char* kCityScene = "2_SceneCity";
 
     void Awake() override;
     void Start() override;

@@ -9,6 +9,7 @@
 #include "city/NextLevelNotice.h"
 #include "city/ShowPlayerDataUI.h"
 #include "core/LocalizedTable.h"
+#include "core/Names.h"
 #include "core/Purse.h"
 #include "core/StoreKeys.h"
 #include "core/StoredCount.h"
@@ -46,7 +47,7 @@ bool IsGoodsKey(const std::string& name) {
 
 void CanvasUIData::Awake() { currentScene = engine::SceneManager::ActiveSceneName(); }
 
-bool CanvasUIData::InCity() const { return currentScene == CanvasUI::kCityScene; }
+bool CanvasUIData::InCity() const { return currentScene == scenes::kCity; }
 
 void CanvasUIData::Start() {
     b_started = true;

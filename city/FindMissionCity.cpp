@@ -5,6 +5,7 @@
 
 #include "city/CanvasUI.h"
 #include "core/MessageBox.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "engine/resources/Resources.h"
 #include "panels/PanelSwitch.h"
@@ -59,8 +60,8 @@ void FindMissionCity::Start() {
     }
     button->onClick.AddListener([this] {
         std::string scene = engine::SceneManager::ActiveSceneName();
-        if (scene == CanvasUI::kMapScene) FindCityMission();
-        else if (scene == CanvasUI::kCityScene) FindTargetMission();
+        if (scene == scenes::kMap) FindCityMission();
+        else if (scene == scenes::kCity) FindTargetMission();
     });
 }
 
@@ -90,7 +91,7 @@ void FindMissionCity::OpenRegionOf(const std::string& city) {
     PersistentStore::SetString(keys::kRegion, region->layout);
     PersistentStore::SetFloat(keys::kMapCameraPosX, region->x);
     PersistentStore::SetFloat(keys::kMapCameraPosZ, region->z);
-    engine::SceneManager::LoadScene(CanvasUI::kMapScene);
+    engine::SceneManager::LoadScene(scenes::kMap);
 }
 
 void FindMissionCity::FindTargetMission() { CentreOn(keys::kMissionTarget); }

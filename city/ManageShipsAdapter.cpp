@@ -5,6 +5,7 @@
 
 #include "city/CanvasUIData.h"
 #include "city/PriceText.h"
+#include "core/Names.h"
 #include "core/Purse.h"
 #include "core/StoreKeys.h"
 #include "panels/PanelParts.h"
@@ -85,7 +86,7 @@ void ManageShipsAdapter::LoadPic() {
     ReadSlots();
     engine::Image* imgs[3] = {go_img1, go_img2, go_img3};
     engine::Text* types[3] = {txtType1, txtType2, txtType3};
-    engine::ElementScan scan(kShipFile);
+    engine::ElementScan scan(files::kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship") continue;
         std::optional<std::string> prefab = scan.Attr("prefab");
@@ -104,7 +105,7 @@ void ManageShipsAdapter::LoadCostShip() {
     ReadSlots();
     std::string* silver[3] = {&ship_silver1, &ship_silver2, &ship_silver3};
     std::string* gold[3] = {&ship_gold1, &ship_gold2, &ship_gold3};
-    engine::ElementScan scan(kShipFile);
+    engine::ElementScan scan(files::kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship") continue;
         std::optional<std::string> prefab = scan.Attr("prefab");

@@ -4,6 +4,7 @@
 
 #include "city/ConfirmBox.h"
 #include "core/LocalizedTable.h"
+#include "core/Names.h"
 #include "core/PanelRefresh.h"
 #include "engine/Engine.h"
 
@@ -39,7 +40,6 @@ public:
 
     static constexpr const char* kItemTemplate = "Canvas/PlayerData/Prefab/ItemPlayerData";
     static constexpr const char* kContent = "CanvasPlayerData/Panel/Panel/ScrollView/Content";
-    static constexpr const char* kShipFile = "XML_Store/XML_ship/health_ship";
 
     void Start() override;
 

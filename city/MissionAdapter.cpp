@@ -7,6 +7,7 @@
 #include "city/PriceText.h"
 #include "city/ShipyardAdapter.h"
 #include "core/Level.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "panels/PanelParts.h"
 
@@ -26,8 +27,8 @@ void MissionAdapter::Start() {
     loc_.SetLangfile(s_langfile);
     if (!s_langfile.empty()) style_ = textformat::NumberStyle::From(loc_);
     std::string scene = engine::SceneManager::ActiveSceneName();
-    if (scene == CanvasUI::kMapScene) BuildList(false);
-    else if (scene == CanvasUI::kCityScene) BuildList(true);
+    if (scene == scenes::kMap) BuildList(false);
+    else if (scene == scenes::kCity) BuildList(true);
 }
 
 void MissionAdapter::BuildList(bool cityOnly) {
@@ -129,7 +130,7 @@ void MissionAdapter::Reward(const Entry& e, std::string& silver, std::string& sc
     }
     if (prefab.empty()) return;
     std::optional<std::string> type =
-        engine::ElementScan::LastMatch("XML_Store/XML_ship/health_ship", "ship", "prefab", prefab, "type");
+        engine::ElementScan::LastMatch(files::kShipTable, "ship", "prefab", prefab, "type");
     if (type) enemy = loc_.LookupShipType(*type);
 }
 
@@ -171,7 +172,7 @@ std::string MissionAdapter::NothingToDo(bool lockedLeft) const {
     Ship current, best;
     bool found = false;
     std::vector<Ship> forSale;
-    engine::ElementScan scan(ShipyardAdapter::kShipFile);
+    engine::ElementScan scan(files::kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship") continue;
         Ship ship = read(scan);

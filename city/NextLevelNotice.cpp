@@ -1,5 +1,6 @@
 #include "city/NextLevelNotice.h"
 
+#include "core/Names.h"
 #include "core/TextFormat.h"
 #include "panels/PanelParts.h"
 #include "panels/PanelSwitch.h"
@@ -29,7 +30,7 @@ std::string NextLevelNotice::Text(int from, int to) const {
         list += name;
     };
     {
-        engine::ElementScan scan("XML_Store/XML_city/citylist");
+        engine::ElementScan scan(files::kCityList);
         while (scan.Next())
             if (!scan.IsEnd() && scan.Name() == "city" && Opens(scan.Attr("level"), from, to))
                 add(cities, loc_.TextOr(TextTables::CityNames, scan.Attr("gomap").value_or(""),

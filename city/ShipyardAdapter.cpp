@@ -4,6 +4,7 @@
 
 #include "city/PriceText.h"
 #include "city/ShipyardClick.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "panels/PanelParts.h"
 #include "panels/PanelSwitch.h"
@@ -38,7 +39,7 @@ void ShipyardAdapter::Start() {
     loc_.ReadLangfile();
     GameObject* content = PanelParts::Find(kOwner, kContent);
     if (!content) return;
-    engine::ElementScan scan(kShipFile);
+    engine::ElementScan scan(files::kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship" || scan.Attr("shipyard") != "true") continue;
         std::string id = scan.Attr("id").value_or("");
@@ -68,7 +69,7 @@ void ShipyardAdapter::Start() {
 
 int ShipyardAdapter::OpeningShip() {
     int first = -1, opening = -1;
-    engine::ElementScan scan(kShipFile);
+    engine::ElementScan scan(files::kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship" || scan.Attr("shipyard") != "true") continue;
         int id = PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or(""));

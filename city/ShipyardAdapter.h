@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/LocalizedTable.h"
+#include "core/Names.h"
 #include "engine/Engine.h"
 
 // The shipyard's list "CanvasShipyard/Panel/Panel/ScrollView": one item per
@@ -14,7 +15,6 @@ class ShipyardAdapter : public engine::Component {
 public:
     static constexpr const char* kItemTemplate = "Canvas/Shipyard/Prefab/ItemShip";
     static constexpr const char* kContent = "CanvasShipyard/Panel/Panel/ScrollView/ViewPort/Content";
-    static constexpr const char* kShipFile = "XML_Store/XML_ship/health_ship";
     static constexpr const char* kPanel = "CanvasShipyard";
 
     void Start() override;

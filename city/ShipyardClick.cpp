@@ -1,6 +1,7 @@
 #include "city/ShipyardClick.h"
 
 #include "city/ShipyardAdapter.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Text.h"
 #include "panels/PanelParts.h"
@@ -41,7 +42,7 @@ void ShipyardClick::Start() {
 void ShipyardClick::GetShipDetail(int idx) {
     if (!b_looked) return;  // not started yet: the sheet's texts are not known
     bool found = false;
-    engine::ElementScan scan(ShipyardAdapter::kShipFile);
+    engine::ElementScan scan(files::kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship") continue;
         if (PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or("")) != idx) continue;
@@ -72,7 +73,7 @@ void ShipyardClick::CompareWithCurrent() {
     const int slot = engine::PersistentStore::GetInt(keys::kPrefabId);
     const std::string current = slot >= 1 && slot <= 3 ? engine::PersistentStore::GetString(keys::ShipSlot(slot)) : "";
     std::string type, health, speed, ballista, catapult, scorpio;
-    engine::ElementScan scan(ShipyardAdapter::kShipFile);
+    engine::ElementScan scan(files::kShipTable);
     while (scan.Next()) {
         if (scan.IsEnd() || scan.Name() != "ship" || current.empty() || scan.Attr("prefab") != current) continue;
         type = LocalizeTypeShip(scan.Attr("type").value_or(""));

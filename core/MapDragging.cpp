@@ -1,10 +1,11 @@
 #include "core/MapDragging.h"
 
+#include "core/Names.h"
 #include "engine/Engine.h"
 
 engine::Component* MapDragging::Mover() {
     engine::Camera* cam = engine::Camera::main();
-    return cam ? cam->gameObject->GetComponentByTypeName("MainCameraMoving") : nullptr;
+    return cam ? cam->gameObject->GetComponentByTypeName(types::kMainCameraMoving) : nullptr;
 }
 
 bool MapDragging::IsOn() {

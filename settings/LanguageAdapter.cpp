@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/Localization.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/RectTransform.h"
@@ -42,7 +43,7 @@ void LanguageAdapter::Deserialize(const engine::Settings& s) {
 void LanguageAdapter::Start() {
     currentScene = engine::SceneManager::ActiveSceneName();
     s_langfile = engine::PersistentStore::GetString(keys::kLangfile);
-    if (currentScene == "1_StrategicMap") LoadLanguage();
+    if (currentScene == scenes::kMap) LoadLanguage();
 }
 
 void LanguageAdapter::LoadLanguage() {

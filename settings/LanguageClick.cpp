@@ -1,6 +1,7 @@
 #include "settings/LanguageClick.h"
 
 #include "core/Localization.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -50,6 +51,6 @@ void LanguageClick::GetLanguageDetail(int idx) {
             localization->SelectLang();
         else
             Log::Error("LanguageClick: no Localization on \"SystemManager\"");
-        engine::SceneManager::LoadScene("1_StrategicMap");
+        engine::SceneManager::LoadScene(scenes::kMap);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "battle/ClickPause1.h"
 #include "city/MissionClick.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "panels/PanelSwitch.h"
 
@@ -27,14 +28,14 @@ void tutorialOpenCity::Start() {
     goMainCamera = engine::Camera::main();
     CanvasTutorial1 = GameObject::Find("CanvasTutorial1");
     if (!CanvasTutorial1) Log::Error("tutorialOpenCity: no panel tree \"CanvasTutorial1\" in scene " + currentScene);
-    if (currentScene == kMapScene) StartOnMap();
-    else if (currentScene == kCityScene) StartInCity();
-    else if (currentScene == kArenaScene) StartInArena();
+    if (currentScene == scenes::kMap) StartOnMap();
+    else if (currentScene == scenes::kCity) StartInCity();
+    else if (currentScene == scenes::kArena) StartInArena();
 }
 
 void tutorialOpenCity::Update() {
     // The player's ship is made by the battle set-up, after this component started.
-    if (currentScene == kArenaScene) {
+    if (currentScene == scenes::kArena) {
         FindCinemaCamera();
         HoldBattle();
     }
@@ -293,7 +294,7 @@ void tutorialOpenCity::OpenMission3() {
         PersistentStore::SetString(keys::kNameTargetGO, s_name);
         PersistentStore::SetString(keys::kArenaScene, s_xmlfile);
         PersistentStore::SetString(keys::kSoundArena, s_sound);
-        engine::SceneManager::LoadScene(kArenaScene);
+        engine::SceneManager::LoadScene(scenes::kArena);
     }
 }
 
@@ -448,7 +449,7 @@ void tutorialOpenCity::SetListener(engine::Camera* cam, bool on) const {
 
 void tutorialOpenCity::GetSceneName(const std::string& gomap) {
     // The tutorial's city opens whatever the player's level.
-    engine::ElementScan list(kCityList);
+    engine::ElementScan list(files::kCityList);
     while (list.Next()) {
         if (list.IsEnd() || list.Name() != "city") continue;
         s_id = list.Attr("id").value_or("");
@@ -466,6 +467,6 @@ void tutorialOpenCity::GetSceneName(const std::string& gomap) {
         engine::Vector3 cam = MainCamera() ? MainCamera()->transform()->position() : engine::Vector3{0, 0, 0};
         PersistentStore::SetFloat(keys::kMapCameraPosX, cam.x);
         PersistentStore::SetFloat(keys::kMapCameraPosZ, cam.z);
-        engine::SceneManager::LoadScene(kCityScene);
+        engine::SceneManager::LoadScene(scenes::kCity);
     }
 }

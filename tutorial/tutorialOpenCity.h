@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/Names.h"
 #include "engine/Engine.h"
 
 // The pirates tutorial: a guided first game in three stages, one per scene.
@@ -17,11 +18,7 @@
 // component reads the new language.
 class tutorialOpenCity : public engine::Component {
 public:
-    static constexpr const char* kMapScene = "1_StrategicMap";
-    static constexpr const char* kCityScene = "2_SceneCity";
-    static constexpr const char* kArenaScene = "4_ArenaScene";
     static constexpr const char* kFolder = "XML_Store/XML_tutorial/";
-    static constexpr const char* kCityList = "XML_Store/XML_city/citylist";
     static constexpr const char* kArenaList = "XML_Store/XML_enemy/ArenaScene/arenalist";
     static constexpr const char* kFirstCity = "goHeliopolis";
     static constexpr const char* kFirstArena = "goMission0Target1";

@@ -1,5 +1,6 @@
 #include "world/CityLevelBadge.h"
 
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(CityLevelBadge);
@@ -8,7 +9,7 @@ using engine::PersistentStore;
 
 void CityLevelBadge::Start() {
     s_city = transform()->root()->gameObject->name;
-    reader.emplace(kCityList);
+    reader.emplace(files::kCityList);
     while (reader->Next()) {
         if (reader->Name() != "city" || reader->Attr("gomap") != s_city) continue;
         // Not a number: treated as open, as the touch on the city decides anyway.

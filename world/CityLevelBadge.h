@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Names.h"
 #include "engine/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -15,7 +16,6 @@ public:
     int i_level = -1;      // the player's level last seen
     std::optional<engine::ElementScan> reader;
 
-    static constexpr const char* kCityList = "XML_Store/XML_city/citylist";
     static constexpr const char* kLockPictures = "StrategicMap/Sprites/ico_city/lock";
     static constexpr int kNumberedLocks = 20;
     static constexpr float kPixelsPerUnit = 40.0f;  // lock_1 .. lock_20; above that a plain padlock

@@ -1,5 +1,6 @@
 #include "world/ClickBattleship.h"
 
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "world/TouchPick.h"
 
@@ -40,14 +41,14 @@ void ClickBattleship::Update() {
 void ClickBattleship::GetSceneName(const std::string& s_tag) {
     if (s_tag == "Enemy") {
         StartListedBattle(kBattleList, s_battle, "sound_battle", keys::kBattleScene, keys::kSoundBattle,
-                          "3_BattleScene");
+                          scenes::kLane);
     } else if (s_tag == "Target") {
         s_battle_arena = PersistentStore::GetString(keys::kNameTargetGO);
         StartListedBattle(kArenaList, s_battle_arena, "sound_arena", keys::kArenaScene, keys::kSoundArena,
-                          "4_ArenaScene");
+                          scenes::kArena);
     } else if (s_tag == "Corsair") {
         // Corsair battles draw their enemies at random; no list is read.
-        engine::SceneManager::LoadScene("5_CorsairScene");
+        engine::SceneManager::LoadScene(scenes::kCorsair);
     }
 }
 

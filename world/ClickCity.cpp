@@ -1,6 +1,7 @@
 #include "world/ClickCity.h"
 
 #include "core/MessageBox.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "world/TouchPick.h"
 
@@ -29,7 +30,7 @@ void ClickCity::Update() {
 }
 
 int ClickCity::GetCityLevel(const std::string& s_city1) {
-    reader.emplace(kCityList);
+    reader.emplace(files::kCityList);
     while (reader->Next()) {
         if (reader->Name() != "city") continue;
         s_id = reader->Attr("id").value_or("");
@@ -45,7 +46,7 @@ int ClickCity::GetCityLevel(const std::string& s_city1) {
 }
 
 void ClickCity::GetSceneName() {
-    reader.emplace(kCityList);
+    reader.emplace(files::kCityList);
     while (reader->Next()) {
         if (reader->Name() != "city") continue;
         s_id = reader->Attr("id").value_or("");
@@ -68,7 +69,7 @@ void ClickCity::GetSceneName() {
                                                      : engine::Vector3{0, 0, 0};
         PersistentStore::SetFloat(keys::kMapCameraPosX, cam.x);
         PersistentStore::SetFloat(keys::kMapCameraPosZ, cam.z);
-        engine::SceneManager::LoadScene("2_SceneCity");
+        engine::SceneManager::LoadScene(scenes::kCity);
     }
     reader.reset();
 }

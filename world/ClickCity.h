@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Names.h"
 #include "engine/Engine.h"
 #include "engine/physics/Physics.h"
 
@@ -16,8 +17,6 @@ public:
     std::optional<engine::ElementScan> reader;
     int i_level = 0;
     int i_city_level = 0;
-
-    static constexpr const char* kCityList = "XML_Store/XML_city/citylist";
 
     void Start() override;
     void Update() override;

@@ -1,5 +1,6 @@
 #include "world/MainCameraMoving.h"
 
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ void MainCameraMoving::Deserialize(const engine::Settings& s) { s.Read("dragSpee
 
 void MainCameraMoving::Awake() {
     currentScene = engine::SceneManager::ActiveSceneName();
-    if (currentScene == "1_StrategicMap") {
+    if (currentScene == scenes::kMap) {
         minX = -60; maxX = 60; minZ = -75; maxZ = 75;
     } else {
         minX = -45; maxX = 45; minZ = -63; maxZ = 63;
@@ -26,7 +27,7 @@ void MainCameraMoving::MoveTo(float x, float zPos) {
 }
 
 void MainCameraMoving::Start() {
-    if (currentScene == "1_StrategicMap") {
+    if (currentScene == scenes::kMap) {
         // Entering a city from the map always starts at the city's own view.
         PersistentStore::DeleteKey(keys::kCityCameraPosX);
         PersistentStore::DeleteKey(keys::kCityCameraPosZ);
@@ -38,7 +39,7 @@ void MainCameraMoving::Start() {
             MoveTo(posX, posZ);
         }
         if (posX != 0.0f && posZ != 0.0f) MoveTo(posX, posZ);
-    } else if (currentScene == "2_SceneCity") {
+    } else if (currentScene == scenes::kCity) {
         posX = PersistentStore::GetFloat(keys::kCityCameraPosX);
         posZ = PersistentStore::GetFloat(keys::kCityCameraPosZ);
         if (posX != 0.0f && posZ != 0.0f) MoveTo(posX, posZ);

@@ -3,6 +3,7 @@
 #include "core/LocalizedTable.h"
 #include "core/MapDragging.h"
 #include "core/MessageBox.h"
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "core/TextFormat.h"
 #include "engine/ui/Canvas.h"
@@ -91,7 +92,7 @@ void OpenRegion::Open(const std::string&) {
     ReadXMLRegion* map = sys ? sys->GetComponent<ReadXMLRegion>() : nullptr;
     if (!map) {
         // Picked in a city: the strategic map lays out the stored region when it starts.
-        engine::SceneManager::LoadScene(kMapScene);
+        engine::SceneManager::LoadScene(scenes::kMap);
         return;
     }
     map->ClearScene();

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Names.h"
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 
@@ -18,7 +19,6 @@ public:
     engine::Button* btnMesopotamia = nullptr;
 
     static constexpr const char* kRegionList = "XML_Store/XML_region/regionlist";
-    static constexpr const char* kMapScene = "1_StrategicMap";
 
     void Start() override;
     // The region list's "level" of the region named s_name.

@@ -1,5 +1,6 @@
 #include "world/SaveToXMLCity.h"
 
+#include "core/Names.h"
 #include "world/LayoutRecord.h"
 
 REGISTER_COMPONENT(SaveToXMLCity);
@@ -7,7 +8,7 @@ REGISTER_COMPONENT(SaveToXMLCity);
 namespace {
 const layout::CaptureTool kTool{
     "SaveToXMLCity",
-    SaveToXMLCity::kCityList,
+    files::kCityList,
     "city",
     "XML_city",
     {{"Map", "map"}, {"Terrain", "terrain"}, {"Enemy", "enemy"}, {"Target", "target"}, {"Corsair", "corsair"}},

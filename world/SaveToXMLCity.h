@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Names.h"
 #include "engine/Engine.h"
 
 // Development aid: writes the city waters of the running scene back as a
@@ -11,8 +12,6 @@ public:
     int rangeObj = 0;
     std::string s_city, s_cityfile, s_id, s_name, s_scene;
     std::optional<engine::ElementScan> reader;
-
-    static constexpr const char* kCityList = "XML_Store/XML_city/citylist";
 
     void Awake() override;
     void Start() override;

@@ -1,5 +1,6 @@
 #include "world/SpriteSortingOrder.h"
 
+#include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "world/CityLabel.h"
 
@@ -19,5 +20,5 @@ void SpriteSortingOrder::Start() {
 }
 
 std::string SpriteSortingOrder::SetNameCity1(const std::string& city) {
-    return citylabel::Lookup(reader, kCityList, city, "name", s_name);
+    return citylabel::Lookup(reader, files::kCityList, city, "name", s_name);
 }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Names.h"
 #include "engine/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -15,7 +16,6 @@ public:
     // Picture scale when the label starts without a picture of its own.
     float pixelsPerUnit = 100.0f;
 
-    static constexpr const char* kCityList = "XML_Store/XML_city/citylist";
     static constexpr const char* kNamePictures = "XML_Store/XML_city/lang_citylist/egypt/";
 
     void Deserialize(const engine::Settings& s) override;

@@ -1,5 +1,6 @@
 #include "world/TextSortingOrder1.h"
 
+#include "core/Names.h"
 #include "world/CityLabel.h"
 
 REGISTER_COMPONENT(TextSortingOrder1);
@@ -13,5 +14,5 @@ void TextSortingOrder1::Start() {
 }
 
 std::string TextSortingOrder1::SetNameCity(const std::string& city) {
-    return citylabel::Lookup(reader, kCityList, city, "scene", s_scene);
+    return citylabel::Lookup(reader, files::kCityList, city, "scene", s_scene);
 }

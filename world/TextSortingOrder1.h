@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Names.h"
 #include "engine/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -13,8 +14,6 @@ public:
     std::string s_city, s_name, s_scene;
     std::optional<engine::ElementScan> reader;
     engine::MeshRenderer* textRenderer = nullptr;
-
-    static constexpr const char* kCityList = "XML_Store/XML_city/citylist";
 
     void Start() override;
     std::string SetNameCity(const std::string& s_city);

@@ -221,3 +221,23 @@ TEST(DamageTest, ButtonsLetGoOfThePlayersShipOnceItHasSunk) {
         h->Click(b);
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0) << log.Joined();
 }
+
+// A ship's parts are switched by their type names: a name of no component
+// type is said once, whatever the number of ships, and switches nothing.
+TEST(DamageTest, SwitchingAComponentByAnUnknownTypeNameIsLoggedOnce) {
+    auto h = Harness();
+    Lane(*h, "test_dir0");
+    GameObject* ship = h->Find("goStill");
+    engine::Component* patrol = ship->GetComponentByTypeName("PatrolMove");
+    ASSERT_NE(patrol, nullptr);
+    HealthBar1::SwitchComponent(ship, "PatrolMove", false);
+    EXPECT_FALSE(patrol->enabled);
+    engine::LogCapture log;
+    HealthBar1::SwitchComponent(ship, "PatrolMover", true);
+    HealthBar1::SwitchComponent(ship, "PatrolMover", true);
+    EXPECT_FALSE(patrol->enabled);
+    EXPECT_EQ(log.Count("no component type \"PatrolMover\""), 1) << log.Joined();
+    // A known type the object lacks is no fault: enemies carry no inventory.
+    HealthBar1::SwitchComponent(ship, "InventoryWeapon", false);
+    EXPECT_EQ(log.Count("no component type"), 1) << log.Joined();
+}
