@@ -2,6 +2,7 @@
 
 #include "battle/HealthBar1.h"
 #include "battle/ProjectileHit.h"
+#include "battle/ShipFeedback.h"
 #include "tests/battle/BattleTestKit.h"
 #include "tests/battle/FightTestKit.h"
 
@@ -240,4 +241,21 @@ TEST(DamageTest, SwitchingAComponentByAnUnknownTypeNameIsLoggedOnce) {
     // A known type the object lacks is no fault: enemies carry no inventory.
     HealthBar1::SwitchComponent(ship, "InventoryWeapon", false);
     EXPECT_EQ(log.Count("no component type"), 1) << log.Joined();
+}
+
+// A blow to the player's ship shows in the top bar at once: the health left,
+// as the hit stored it, not the health the battle began with.
+TEST(DamageTest, AHitOnThePlayerShowsItsHealthLeftInTheTopBar) {
+    auto h = Harness();
+    Lane(*h, "test_dir0");
+    h->Step();
+    HealthBar1* player = Health(*h, "goPlayer");
+    const int before = player->health;
+    ASSERT_EQ(h->Text(ShipFeedback::kHealthText), std::to_string(before));
+    GameObject* bolt = engine::CreateGameObject("SphereBallista");
+    player->OnCollisionEnter(Touch(bolt));
+    h->Step(2);
+    ASSERT_LT(player->health, before);
+    ASSERT_GT(player->health, 0);
+    EXPECT_EQ(h->Text(ShipFeedback::kHealthText), std::to_string(player->health));
 }

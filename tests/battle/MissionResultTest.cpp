@@ -65,6 +65,28 @@ TEST(MissionResultTest, TheVictoryPaysTheGoldAndBothButtonsOnlyReturnToTheCity) 
     }
 }
 
+// OK pressed twice before the city loads (a double tap) leaves once: one
+// load of the city, the gold and the foe's mark as the victory wrote them.
+TEST(MissionResultTest, OKPressedTwiceLeavesOnceAndPaysNothingMore) {
+    GameHarness h(Fixture(false));
+    PersistentStore::SetInt("gold", 20);
+    Won(h, "4_ArenaScene");
+    ASSERT_TRUE(CanvasOn(h, kResult));
+    auto* ok = h.Find(kOK)->GetComponent<engine::Button>();
+    ASSERT_NE(ok, nullptr);
+    const int gold = PersistentStore::GetInt("gold");
+    EXPECT_EQ(gold, 23);
+    engine::LogCapture log;
+    // Both presses reach the button within one frame, before the panel hides.
+    ok->onClick.Invoke();
+    ok->onClick.Invoke();
+    h.Step(3);
+    EXPECT_EQ(h.SceneName(), "2_SceneCity");
+    EXPECT_EQ(log.Count("scene loaded: 2_SceneCity"), 1) << log.Joined();
+    EXPECT_EQ(PersistentStore::GetInt("gold"), gold);
+    EXPECT_EQ(PersistentStore::GetString("goTestTarget"), "dead");
+}
+
 TEST(MissionResultTest, ATargetWithoutGoldPaysNoGoldWithALogLineAndOKStillLeaves) {
     GameHarness h(Fixture(false));
     PersistentStore::SetInt("gold", 20);

@@ -41,3 +41,21 @@ TEST(NearestByTagTest, ChangesWithinTheFrameCountAtOnce) {
     h.Step(1);
     EXPECT_EQ(nearest(), "near");
 }
+
+// Two ships at the very same distance: the one the tag search gives first
+// stays the target; only a strictly nearer ship may take its place.
+TEST(NearestByTagTest, AnExactTieKeepsTheFirstShipOfTheSearch) {
+    engine::testing::GameHarness h(testsupport::Options::Fixture("physics"));
+    for (auto [name, at] : {std::pair{"east", engine::Vector3{10, 0, 0}}, {"west", {-10, 0, 0}},
+                            {"north", {0, 0, 10}}}) {
+        GameObject* g = engine::CreateGameObject(name);
+        g->tag = "Player";
+        g->transform->SetPosition(at);
+    }
+    h.Step(1);
+    const auto all = GameObject::FindGameObjectsWithTag("Player");
+    ASSERT_EQ(all.size(), 3u);
+    GameObject* found = NearestByTag::Find({0, 0, 0}, "Player", 0, 100);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name, all.front()->name);
+}

@@ -441,6 +441,16 @@ TEST_F(StoreTest, BatchIsAllOrNothingAndSeesItsOwnWrites) {
     EXPECT_EQ(PersistentStore::GetInt("silver"), 140);
     EXPECT_EQ(peer.Row("gomap"), "string|text|goMemphis");
     EXPECT_EQ(peer.Row("cityxml"), "");
+    // A key that a failed batch made is gone again (no DeleteAll in it to hide it).
+    try {
+        PersistentStore::Transaction([] {
+            PersistentStore::SetInt("add_gold", 5);
+            throw std::runtime_error("broken data file");
+        });
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(PersistentStore::HasKey("add_gold"));
+    EXPECT_EQ(peer.Row("add_gold"), "");
 
     // DeleteAll inside a batch that completes.
     PersistentStore::Transaction([] {
