@@ -12,6 +12,10 @@ void SpriteRenderer::SetSprite(const std::string& path) {
     sprite = Sprite::Load(path, ppu);
 }
 
+void SpriteRenderer::Awake() {
+    if (sprite && sprite->texture) sprite->texture->DecodeSoon();
+}
+
 bool SpriteRenderer::LocalQuad(Vector3 c[4], Vector2 uv[4]) const {
     if (!sprite || !sprite->texture || sprite->w <= 0 || sprite->h <= 0) return false;
     const Sprite& s = *sprite;
@@ -49,7 +53,8 @@ void SpriteRenderer::Deserialize(const Settings& s) {
     Renderer::Deserialize(s);
     float ppu = s.Float("pixelsPerUnit", 100.0f);
     std::string path = s.String("sprite", "");
-    if (!path.empty()) sprite = Sprite::Load(path, ppu);
+    // Decoded once the renderer is live (Awake): none for an object that is off.
+    if (!path.empty()) sprite = Sprite::Load(path, ppu, false);
     if (sprite && s.Has("pivot")) {
         Vector2 pivot{sprite->pivotX, sprite->pivotY};
         s.Read("pivot", pivot);

@@ -27,6 +27,8 @@ public:
     // sprite (picture path), pixelsPerUnit, pivot ([x, y] in 0..1 of the picture, default its
     // centre), color, flipX, flipY, and the Renderer settings.
     void Deserialize(const Settings& s) override;
+    // A live renderer's picture starts decoding (see Texture::DecodeSoon).
+    void Awake() override;
 };
 
 }  // namespace engine

@@ -446,6 +446,7 @@ struct Texture::PendingDecode {
     std::mutex m;
     std::condition_variable cv;
     enum class State { Queued, Running, Done } state = State::Queued;
+    std::atomic<bool> aheadQueued{false};  // handed to the pool already
     bool ok = false;
     int w = 0, h = 0;
     std::vector<uint8_t> pixels;
@@ -621,9 +622,22 @@ bool Texture::StreamPixels(const std::function<void(int, int, const uint8_t*)>& 
     return whole && !pixels.empty();
 }
 
-std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+void Texture::DecodeSoon() const {
+    if (!pending_ || gpu::CurrentContext() == 0 || pending_->aheadQueued.exchange(true)) return;
+    Ahead().Decode(
+        [p = std::weak_ptr<PendingDecode>(pending_)] {
+            auto live = p.lock();
+            return live && live->Run();
+        },
+        static_cast<long>(width) * height);
+}
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path, bool decodeAhead) {
     auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (auto it = cache.find(path); it != cache.end()) {
+        if (decodeAhead && it->second) it->second->DecodeSoon();
+        return it->second;
+    }
     auto file = Resources::Find(path, ".png");
     if (!file) {
         Log::Error("missing picture \"" + path + "\"");
@@ -642,13 +656,7 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
         t->pending_->path = path;
         t->file_ = file->string();
         // With a GL context the picture will be drawn soon: decode it meanwhile.
-        if (gpu::CurrentContext() != 0)
-            Ahead().Decode(
-                [p = std::weak_ptr<PendingDecode>(t->pending_)] {
-                    auto live = p.lock();
-                    return live && live->Run();
-                },
-                static_cast<long>(w) * h);
+        if (decodeAhead) t->DecodeSoon();
         cache[path] = t;
         return t;
     }
@@ -694,8 +702,8 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> t, float pp
     return s;
 }
 
-std::shared_ptr<Sprite> Sprite::Load(const std::string& path, float ppu) {
-    return FromTexture(Texture::Load(path), ppu);
+std::shared_ptr<Sprite> Sprite::Load(const std::string& path, float ppu, bool decodeAhead) {
+    return FromTexture(Texture::Load(path, decodeAhead), ppu);
 }
 
 }  // namespace engine

@@ -64,8 +64,14 @@ public:
     void Apply() { ++version; }
 
     // "path.png" under the content root, cached for the run; nullptr and one
-    // log line when the picture is missing or unreadable.
-    static std::shared_ptr<Texture> Load(const std::string& path);
+    // log line when the picture is missing or unreadable. With a GL context
+    // its decoding starts on the worker pool at once, unless `decodeAhead` is
+    // false: then it waits for DecodeSoon or its first draw, so a picture of
+    // a panel that is never shown is never decoded.
+    static std::shared_ptr<Texture> Load(const std::string& path, bool decodeAhead = true);
+    // A picture about to be drawn: its decoding starts on the worker pool now
+    // (once), when there is a GL context; nothing for any other texture.
+    void DecodeSoon() const;
     // A 1x1 white texture, for untextured drawing.
     static std::shared_ptr<Texture> White();
     static void ClearCache();
@@ -88,7 +94,8 @@ struct Sprite {
     std::string name;
 
     // The whole picture at "path" as a sprite; nullptr when it cannot be loaded.
-    static std::shared_ptr<Sprite> Load(const std::string& path, float pixelsPerUnit = 100.0f);
+    static std::shared_ptr<Sprite> Load(const std::string& path, float pixelsPerUnit = 100.0f,
+                                        bool decodeAhead = true);
     static std::shared_ptr<Sprite> FromTexture(std::shared_ptr<Texture> t, float pixelsPerUnit = 100.0f);
 };
 

@@ -7,6 +7,9 @@ UIDrawBatch& BatchFor(std::vector<UIDrawBatch>& batches, const std::shared_ptr<T
                       bool clip, const Vector4& clipRect) {
     if (batches.empty() || batches.back().texture != texture || batches.back().alphaTexture != alphaTexture ||
         batches.back().clip != clip || (clip && batches.back().clipRect != clipRect)) {
+        // The whole list is made before the first batch is drawn: every
+        // picture it shows is decoding on the pool meanwhile.
+        if (texture) texture->DecodeSoon();
         UIDrawBatch b;
         b.texture = texture;
         b.alphaTexture = alphaTexture;

@@ -17,7 +17,9 @@ void Image::Deserialize(const Settings& s) {
 
 void Image::SetSprite(const std::string& path) {
     spritePath_ = path;
-    sprite = path.empty() ? nullptr : Sprite::Load(path);  // a missing picture is logged by the loader
+    // A missing picture is logged by the loader. Decoded once the UI draws it
+    // (see UIDrawList), so a panel that is not shown costs no decoding.
+    sprite = path.empty() ? nullptr : Sprite::Load(path, 100.0f, false);
     SetVerticesDirty();
 }
 
