@@ -10,6 +10,7 @@
 #include "core/Names.h"
 #include "core/StoreKeys.h"
 #include "panels/PanelParts.h"
+#include "panels/PanelSwitch.h"
 
 REGISTER_COMPONENT(MissionAdapter);
 
@@ -65,8 +66,19 @@ void MissionAdapter::BuildList(bool cityOnly) {
     const std::string current = PersistentStore::GetString(keys::kMissionTarget);
     for (const Entry& e : open)
         if (!current.empty() && e.target == current) MarkChosen(e.number);
-    if (open.empty())
-        if (auto* sheet = PanelParts::TextAt(kOwner, "t_text")) sheet->SetText(NothingToDo(!later.empty()));
+    nothingOpen_ = open.empty();
+    lockedLeft_ = !later.empty();
+    if (nothingOpen_)
+        if (auto* sheet = PanelParts::TextAt(kOwner, "t_text")) sheet->SetText(NothingToDo(lockedLeft_));
+}
+
+void MissionAdapter::Update() {
+    // A ship bought, sold or chosen since the list was built changes the hint.
+    GameObject* panel = GameObject::Find(kPanel);
+    const bool shown = panel && PanelSwitch::IsShown(panel);
+    if (shown && !shown_ && nothingOpen_)
+        if (auto* sheet = PanelParts::TextAt(kOwner, "t_text")) sheet->SetText(NothingToDo(lockedLeft_));
+    shown_ = shown;
 }
 
 void MissionAdapter::AddItem(GameObject* content, const Entry& e, bool locked) {

@@ -7,7 +7,9 @@
 
 // The mission panel's list "CanvasMission/Panel/Panel/ScrollView": on the
 // strategic map every mission the player's level allows, in a city only that
-// city's; completed missions (target "dead") are never listed. Built once.
+// city's; completed missions (target "dead") are never listed. Built once;
+// the sheet of a list with nothing to take is written again each time the
+// panel opens, since the purse and the chosen ship change under it.
 // Each item says what the mission pays (gold, silver, score), the level it
 // needs and the enemy ship; the missions of the next level follow, greyed,
 // with the level they open at. With nothing to take, the sheet says what to
@@ -22,8 +24,10 @@ public:
     static constexpr const char* kMissionList = "XML_Store/XML_mission/missionlist";
     static constexpr const char* kItemTemplate = "Canvas/Mission/Prefab/ItemMission";
     static constexpr const char* kContent = "CanvasMission/Panel/Panel/ScrollView/Content";
+    static constexpr const char* kPanel = "CanvasMission";
 
     void Start() override;
+    void Update() override;
 
     // The title of the mission named s_name, from the text file of the mission being listed.
     std::string LocalizeTitle(const std::string& s_name);
@@ -51,4 +55,5 @@ private:
     void Reward(const Entry& e, std::string& silver, std::string& score, std::string& enemy) const;
     LocalizedTable loc_;
     textformat::NumberStyle style_;
+    bool nothingOpen_ = false, lockedLeft_ = false, shown_ = false;
 };

@@ -126,6 +126,46 @@ TEST(MissionPanelTest, EachMissionShowsItsRewardLevelAndEnemyAndANewcomerIsToldW
     EXPECT_FALSE(framed(3));
 }
 
+// The sheet's hint follows the purse and the chosen ship of the moment it opens, not of the city's arrival:
+// a Heavy boat bought and chosen in the same visit is no longer offered.
+TEST(MissionPanelTest, TheHintOfAnEmptyListFollowsShipsBoughtAndChosenSinceArrival) {
+    GameHarness h;
+    testsupport::PlayedStore({.tutorialDone = true});
+    PersistentStore::SetInt("score", 150);
+    PersistentStore::SetInt("silver", 1000);
+    PersistentStore::SetInt("gold", 1);
+    PersistentStore::SetString("goMission0Target1", "dead");
+    PersistentStore::SetString("cityxml", "heliopolis");
+    PersistentStore::SetString("gomap", "goHeliopolis");
+    h.LoadScene("2_SceneCity");
+    h.Step(2);
+    const std::string hint = "No mission is open to you yet. Fight the galleys on a city's waters: 350 more score "
+                             "brings level 1 and new missions.\n\n";
+    auto sheet = [&h] {
+        EXPECT_TRUE(h.Click(kOpenMission));
+        std::string text = h.Text("t_text").value_or("");
+        EXPECT_TRUE(h.Click("CanvasMission/Panel/Panel/btnClose"));
+        return text;
+    };
+    EXPECT_EQ(sheet(), hint + "Too strong for your Boat? The shipyard sells a Heavy boat for 900 silver and 1 gold.");
+
+    ASSERT_TRUE(h.Click(kOpenShipyard));
+    ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/ScrollView/ViewPort/Content/ItemShip2/btn"));
+    ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/Detail/btnBuy"));
+    ASSERT_TRUE(h.Click(Yes(kYardConfirm)));
+    ASSERT_EQ(PersistentStore::GetInt("silver"), 100);
+    ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/CanvasMsg/Panel/btnCloseMsg"));
+    ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/btnClose"));
+    EXPECT_EQ(sheet(), hint + "Save up for a stronger ship: the Heavy boat costs 900 silver and 1 gold.");
+
+    ASSERT_TRUE(h.Click(kOpenFleet));
+    ASSERT_TRUE(h.Click("CanvasPlayerData/Panel/Panel/ScrollView/Content/ItemPlayerData2/btnSelect"));
+    ASSERT_TRUE(h.Click("CanvasPlayerData/Panel/Panel/btnClose"));
+    const std::string chosen = sheet();
+    EXPECT_EQ(chosen.find("Heavy boat"), std::string::npos) << chosen;
+    EXPECT_EQ(chosen.rfind(hint + "Save up for a stronger ship: the ", 0), 0u) << chosen;
+}
+
 TEST(MissionPanelTest, TappingAMissionShowsItsOrdersAndFindCentresOnItsTargetOrCity) {
     struct Case {
         const char* scene;
