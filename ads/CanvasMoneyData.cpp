@@ -1,8 +1,5 @@
 #include "ads/CanvasMoneyData.h"
 
-#include <memory>
-
-#include "ads/RewardedAdsClass.h"
 #include "ads/VideoAllowance.h"
 #include "ads/VideoNotice.h"
 #include "core/MapDragging.h"
@@ -75,14 +72,12 @@ void CanvasMoneyData::Update() {
     }
     SetButton(false);
     adTime = VideoAllowance::StoredEnd();
-    diff = adTime - engine::DateTime::Now();
-    if (VideoAllowance::WaitGoesOn(diff)) {
+    if (VideoAllowance::WaitRuns(&diff)) {
         SetText(txtTimer, VideoAllowance::Countdown(diff));
         return;
     }
     SetText(txtTimer, "00:00:00");
     ads_full = false;
-    VideoAllowance::Reset();
     SetText(txtQuantity, VideoAllowance::Counter(0));
 }
 
@@ -90,13 +85,7 @@ void CanvasMoneyData::OnClick() {
     adtimes = VideoAllowance::Watched();
     adTime = VideoAllowance::StoredEnd();
     if (VideoAllowance::Online() && adtimes > 1) return;
-    bool played = false;
-    if (VideoAllowance::Online()) {
-        auto request = std::make_shared<RewardedAdsClass>();
-        request->Start();
-        played = request->ShowAd();
-    }
-    if (!played) {
+    if (!VideoAllowance::Play()) {
         // Nothing to watch: the panel closes as its close button does, the map
         // is the player's again, a notice says why, the allowance stays as it was.
         MapDragging::Set(true);
@@ -104,13 +93,7 @@ void CanvasMoneyData::OnClick() {
         VideoNotice::NoConnection();
         return;
     }
-    ++adtimes;
-    // The count and the wait's start reach the store together.
-    PersistentStore::Batch batch;
-    PersistentStore::SetInt(keys::kAdtimes, adtimes);
+    adtimes = VideoAllowance::CountWatched();
     SetText(txtQuantity, VideoAllowance::Counter(adtimes));
-    if (adtimes == VideoAllowance::kVideos) {
-        ads_full = true;
-        VideoAllowance::StartWait();
-    }
+    if (adtimes == VideoAllowance::kVideos) ads_full = true;
 }

@@ -1,7 +1,9 @@
 #include "ads/VideoAllowance.h"
 
 #include <cstdio>
+#include <memory>
 
+#include "ads/RewardedAdsClass.h"
 #include "core/StoreKeys.h"
 #include "core/StoredCount.h"
 #include "engine/core/Log.h"
@@ -53,6 +55,31 @@ bool Online() {
     auto r = engine::Platform::internetReachability();
     return r == engine::NetworkReachability::ReachableViaCarrierDataNetwork ||
            r == engine::NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+
+bool Available() { return Online() && Watched() < kVideos; }
+
+bool Play() {
+    if (!Online()) return false;
+    auto request = std::make_shared<RewardedAdsClass>();
+    request->Start();
+    return request->ShowAd();
+}
+
+int CountWatched() {
+    const int watched = Watched() + 1;
+    PersistentStore::Batch batch;
+    PersistentStore::SetInt(keys::kAdtimes, watched);
+    if (watched == kVideos) StartWait();
+    return watched;
+}
+
+bool WaitRuns(engine::TimeSpan* left) {
+    const engine::TimeSpan diff = StoredEnd() - engine::DateTime::Now();
+    if (left) *left = diff;
+    if (WaitGoesOn(diff)) return true;
+    Reset();
+    return false;
 }
 
 }  // namespace VideoAllowance

@@ -32,4 +32,16 @@ void Reset();
 // The device reaches the internet (carrier data or local network).
 bool Online();
 
+// What every offer does with the allowance, in one place:
+// another video may be offered (online, fewer than two watched);
+bool Available();
+// plays a rewarded video when online; true when one was shown;
+bool Play();
+// a video was watched: the count goes up and, with the last one, the wait
+// starts, in one transaction. The new count;
+int CountWatched();
+// the stored wait, once it is over, gives two more videos: true (and
+// `left`, the time still to wait) while it runs, else the allowance is reset.
+bool WaitRuns(engine::TimeSpan* left = nullptr);
+
 }  // namespace VideoAllowance

@@ -1,8 +1,5 @@
 #include "battle/SendMissionResult.h"
 
-#include <memory>
-
-#include "ads/RewardedAdsClass.h"
 #include "ads/VideoAllowance.h"
 #include "ads/VideoNotice.h"
 #include "city/MissionAdapter.h"
@@ -115,21 +112,10 @@ void SendMissionResult::Leave() {
 void SendMissionResult::WatchVideo() {
     adtimes = VideoAllowance::Watched();
     adTime = VideoAllowance::StoredEnd();
-    if (adtimes <= 1) {
-        bool played = false;
-        if (VideoAllowance::Online()) {
-            auto request = std::make_shared<RewardedAdsClass>();
-            request->Start();
-            played = request->ShowAd();
-        }
-        if (played) {
-            ++adtimes;
-            PersistentStore::Batch batch;
-            PersistentStore::SetInt(keys::kAdtimes, adtimes);
-            if (adtimes == VideoAllowance::kVideos) {
-                ads_full = true;
-                VideoAllowance::StartWait();
-            }
+    if (adtimes < VideoAllowance::kVideos) {
+        if (VideoAllowance::Play()) {
+            adtimes = VideoAllowance::CountWatched();
+            if (adtimes == VideoAllowance::kVideos) ads_full = true;
         } else {
             // Offline, or the service would not play: say so rather than close without a word.
             VideoNotice::NoConnection();
@@ -142,8 +128,6 @@ void SendMissionResult::Update() {
     adtimes = VideoAllowance::Watched();
     if (!ads_full) return;
     adTime = VideoAllowance::StoredEnd();
-    diff = adTime - engine::DateTime::Now();
-    if (VideoAllowance::WaitGoesOn(diff)) return;
+    if (VideoAllowance::WaitRuns(&diff)) return;
     ads_full = false;
-    VideoAllowance::Reset();
 }

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <memory>
 
-#include "ads/RewardedAdsClass.h"
 #include "ads/VideoAllowance.h"
 #include "battle/SendMissionResult.h"
 #include "city/ManageGoodsAdapter.h"
@@ -186,8 +184,8 @@ void WinLoose::CollectCorsairLoot() {
 }
 
 void WinLoose::OfferVideo() {
-    int adtimes = VideoAllowance::Watched();
-    if (!VideoAllowance::Online() || adtimes > 1) return;
+    if (!VideoAllowance::Available()) return;
+    const int adtimes = VideoAllowance::Watched();
     s1 = LocalizeText("WatchVideo");
     s2 = VideoAllowance::Counter(adtimes);
     if (!bads1) {
@@ -197,11 +195,7 @@ void WinLoose::OfferVideo() {
     if (!bads2) {
         bads2 = true;
         if (Draw(0, 6) != 3) return;
-        auto request = std::make_shared<RewardedAdsClass>();
-        request->Start();
-        if (!request->ShowAd()) return;
-        PersistentStore::SetInt(keys::kAdtimes, ++adtimes);
         // The allowance's wait starts whichever offer used it up.
-        if (adtimes == VideoAllowance::kVideos) VideoAllowance::StartWait();
+        if (VideoAllowance::Play()) VideoAllowance::CountWatched();
     }
 }

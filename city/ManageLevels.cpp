@@ -7,6 +7,7 @@
 
 #include "city/CanvasUIData.h"
 #include "core/Level.h"
+#include "core/Purse.h"
 #include "core/StoreKeys.h"
 #include "engine/xml/XmlDocument.h"
 
@@ -55,8 +56,7 @@ void ManageLevels::SaveLevel() {
     while (scan.Next()) {
         // An explicit end tag carries no attributes.
         if (scan.Name() != "level" || scan.IsEnd()) continue;
-        int64_t sum = static_cast<int64_t>(scan.Int("score")) + add_score;
-        i_score = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+        i_score = purse::Add(scan.Int("score"), add_score);
         i_level = level::LevelForScore(i_score);
     }
 
