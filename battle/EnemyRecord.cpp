@@ -1,6 +1,7 @@
 #include "battle/EnemyRecord.h"
 
 #include "core/Names.h"
+#include "core/ShipTable.h"
 #include "core/StoreKeys.h"
 #include "engine/Engine.h"
 
@@ -14,7 +15,8 @@ std::optional<std::string> EnemyRecord::Attr(const std::string& scene, const std
         return ElementScan::LastMatch("XML_Store/XML_enemy/ArenaScene/" + arena, "enemy", "name", nameGO, attribute);
     if (scene == scenes::kCorsair) {
         const int32_t id = engine::PersistentStore::GetInt(keys::EnemyShipId(nameGO));
-        return ElementScan::LastMatch(files::kShipTable, "ship", "id", std::to_string(id), attribute);
+        if (auto ship = shiptable::ById(id)) return ship->Text(attribute);
+        return std::nullopt;
     }
     return std::nullopt;
 }

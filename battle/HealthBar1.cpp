@@ -11,6 +11,7 @@
 #include "battle/ShipClass.h"
 #include "battle/ShipWeapons.h"
 #include "core/Names.h"
+#include "core/ShipTable.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(HealthBar1);
@@ -110,7 +111,8 @@ std::string HealthBar1::GetHealthPlayer() {
     if (slot == 1) healthKey_ = PersistentStore::GetString(keys::kPrefab1);
     else if (slot == 2) healthKey_ = PersistentStore::GetString(keys::kPrefab2);
     else if (slot == 3) healthKey_ = PersistentStore::GetString(keys::kPrefab3);
-    return ElementScan::LastMatch(files::kShipTable, "ship", "prefab", healthKey_, "health").value_or(s_health);
+    if (auto ship = shiptable::ByTemplate(healthKey_)) return ship->Text("health");
+    return s_health;
 }
 
 std::string HealthBar1::GetPrefabNameEnemy(const std::string& nameGO) {
@@ -120,7 +122,8 @@ std::string HealthBar1::GetPrefabNameEnemy(const std::string& nameGO) {
 }
 
 std::string HealthBar1::GetHealthEnemy(const std::string& nameGO) {
-    return ElementScan::LastMatch(files::kShipTable, "ship", "prefab", GetPrefabNameEnemy(nameGO), "health").value_or(s_health);
+    if (auto ship = shiptable::ByTemplate(GetPrefabNameEnemy(nameGO))) return ship->Text("health");
+    return s_health;
 }
 
 void HealthBar1::OnCollisionEnter(const engine::Collision& c) {

@@ -3,6 +3,7 @@
 #include "battle/BattleDataCheck.h"
 #include "core/FleetSelection.h"
 #include "core/Names.h"
+#include "core/ShipTable.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(SceneManager);
@@ -214,8 +215,8 @@ void SceneManager::CanvasUI() {
     }
     i_prefab_id = PersistentStore::GetInt(keys::kPrefabId);
     s_prefab = GetPlayerPrefab(i_prefab_id);
-    if (auto health = ElementScan::LastMatch(files::kShipTable, "ship", "prefab", s_prefab, "health")) {
-        s_health = *health;
+    if (auto ship = shiptable::ByTemplate(s_prefab)) {
+        s_health = ship->Text("health");
         t_health_ship->SetText(s_health);
     }
 }
@@ -245,7 +246,7 @@ int32_t SceneManager::GetPlayerPrefabID(const std::string& prefab) {
 }
 
 std::string SceneManager::GetEnemyPrefab(int32_t id) {
-    if (auto prefab = ElementScan::LastMatch(files::kShipTable, "ship", "id", std::to_string(id), "prefab")) s_prefab = *prefab;
+    if (auto ship = shiptable::ById(id)) s_prefab = ship->Text("prefab");
     return s_prefab;
 }
 

@@ -8,6 +8,7 @@
 #include "city/ShipyardAdapter.h"
 #include "core/Level.h"
 #include "core/Names.h"
+#include "core/ShipTable.h"
 #include "core/StoreKeys.h"
 #include "panels/PanelParts.h"
 #include "panels/PanelSwitch.h"
@@ -141,9 +142,7 @@ void MissionAdapter::Reward(const Entry& e, std::string& silver, std::string& sc
         if (battle.Name() == "enemy" && prefab.empty()) prefab = battle.Attr("prefab").value_or("");
     }
     if (prefab.empty()) return;
-    std::optional<std::string> type =
-        engine::ElementScan::LastMatch(files::kShipTable, "ship", "prefab", prefab, "type");
-    if (type) enemy = loc_.LookupShipType(*type);
+    if (auto ship = shiptable::ByTemplate(prefab)) enemy = loc_.LookupShipType(ship->Text("type"));
 }
 
 void MissionAdapter::MarkChosen(int id) {
