@@ -122,6 +122,10 @@ void Input::NotePadPlugged(bool added) { (added ? S().pendingAdded : S().pending
 void Input::QueuePointerDown(int id, Vector2 p) { S().queue.push_back({Event::Down, id, p, {}}); }
 void Input::QueuePointerMove(int id, Vector2 p) { S().queue.push_back({Event::Move, id, p, {}}); }
 void Input::QueuePointerUp(int id, Vector2 p) { S().queue.push_back({Event::Up, id, p, {}}); }
+void Input::QueueTapForKeys(Vector2 p) {
+    S().queue.push_back({Event::Down, 0, p, "keys"});
+    S().queue.push_back({Event::Up, 0, p, {}});
+}
 void Input::QueueMouseHover(Vector2 p) { S().queue.push_back({Event::Hover, -1, p, {}}); }
 void Input::QueueKey(const std::string& name, bool down) {
     S().queue.push_back({down ? Event::KeyDown : Event::KeyUp, 0, {}, Fold(name)});
@@ -163,7 +167,7 @@ void Input::BeginFrame() {
                     break;
                 }
                 s.touches.push_back({e.id, e.pos, {0, 0}, TouchPhase::Began});
-                s.device = e.id == 0 ? Device::Keys : Device::Touch;  // fingers are 1 and up, the mouse 0
+                if (e.key.empty()) s.device = e.id == 0 ? Device::Keys : Device::Touch;  // fingers 1 and up, the mouse 0
                 changed.insert(e.id);
                 if (e.id == 0) { s.primaryDown = s.primaryHeld = true; s.mouse = e.pos; }
                 break;

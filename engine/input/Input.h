@@ -78,6 +78,9 @@ public:
     static void QueuePointerUp(int id, Vector2 position);
     static void QueueKey(const std::string& name, bool down);
     static void QueueMouseHover(Vector2 position);
+    // A tap made for the player by the key focus (choosing a city): it leaves
+    // lastDevice as it was, since the hand is still on the keys or the pad.
+    static void QueueTapForKeys(Vector2 position);
     // From the pad layer, during BeginFrame.
     static void SetPadSticks(Vector2 left, Vector2 right);
     static void NotePadPlugged(bool added);

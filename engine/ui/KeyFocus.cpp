@@ -49,7 +49,8 @@ struct State {
     bool shown = false;
     Rect rect;
     int revealFrames = 0;
-    int settleFrames = 0;  // a panel just on top fills its lists in its first frames: its main button may come late  // frames left to keep a control reached in a scroll view in sight (layout settles)
+    int settleFrames = 0;
+    bool ownTap = false;  // the tap this focus made on a world object, seen in the next frame  // a panel just on top fills its lists in its first frames: its main button may come late  // frames left to keep a control reached in a scroll view in sight (layout settles)
     Vector2 held{0, 0};  // the direction held, and how long
     double heldFor = 0, nextRepeat = 0;
     std::map<const Canvas*, GameObject*> left;  // where the focus was on each layer it left
@@ -241,7 +242,8 @@ void KeyFocus::BeginFrame() {
     if (!layer || layer->renderOrder() <= lowest) all.insert(all.end(), layers.world.begin(), layers.world.end());
 
     for (const Touch& t : Input::touches())
-        if (t.phase == TouchPhase::Began) s.shown = false;  // a touch or a click: the pointer is in use
+        if (t.phase == TouchPhase::Began && !s.ownTap) s.shown = false;  // a touch or a click: the pointer is in use
+    s.ownTap = false;
     const bool confirm = AnyDown(kConfirm);
     const Vector2 dir = HeldDirection();
     const bool pressed = AnyDown(kUp) || AnyDown(kDown) || AnyDown(kLeft) || AnyDown(kRight);
@@ -321,9 +323,8 @@ void KeyFocus::BeginFrame() {
             std::string why;
             current->control->OnScriptedClick(why);
         } else {
-            const Vector2 p = current->rect.center();
-            Input::QueuePointerDown(0, p);
-            Input::QueuePointerUp(0, p);
+            Input::QueueTapForKeys(current->rect.center());
+            s.ownTap = true;
         }
     }
 }

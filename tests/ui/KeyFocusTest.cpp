@@ -111,9 +111,11 @@ TEST(KeyFocusTest, ACityIsChosenOnTheMapByMovingTheFocusOntoIt) {
     EXPECT_NEAR(camera->position().z, at.z, 0.1f);
     for (int i = 0; i < 6 && Focus() != "goHeliopolis"; ++i) h->Key("Right");
     ASSERT_EQ(Focus(), "goHeliopolis");
-    h->Key("Return");
+    h->Pad("A");
     h->Step(3);
     EXPECT_EQ(h->SceneName(), "2_SceneCity");
+    // The tap made for the pad leaves the prompts on the pad.
+    EXPECT_EQ(engine::Input::lastDevice(), engine::Input::Device::Pad);
 }
 
 // On a city's waters a ship takes the focus with the menu; Return attacks it as a touch would.
