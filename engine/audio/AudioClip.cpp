@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <algorithm>
 #include <optional>
 #include <map>
@@ -13,6 +14,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/DeferredContent.h"
 
 namespace engine {
 namespace {
@@ -191,7 +193,21 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     if (Resources::IsSafePath(path)) {  // an unsafe path has been logged by the check
         auto file = Resources::Find(path, ".ogg");
         if (!file) file = Resources::Find(path, ".wav");
-        if (!file) {
+        const auto deferred = file ? std::nullopt : DeferredContent::Find(path + ".ogg");
+        if (deferred) {
+            // Known from the page's list; the file is fetched when it first plays.
+            clip.reset(new AudioClip());
+            clip->path_ = path;
+            clip->file_ = (Resources::ContentRoot() / (path + ".ogg")).string();
+            size_t slash = path.find_last_of('/');
+            clip->name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+            clip->length_ = deferred->seconds;
+            clip->frequency_ = deferred->rate;
+            clip->channels_ = deferred->channels;
+            clip->fileSize_ = deferred->size;
+            clip->deferred_ = path + ".ogg";
+            Live().insert(clip.get());
+        } else if (!file) {
             Log::Warning("sound \"" + path + "\" not found (.ogg or .wav)");
         } else {
             std::string why;
@@ -223,6 +239,15 @@ Mix_Chunk* AudioClip::chunk() {
 
 Mix_Music* AudioClip::music() {
     if (music_ || musicFailed_) return music_;
+    if (!deferred_.empty()) {
+        // Not here yet: asked for once, and tried again each frame until it is.
+        std::error_code ec;
+        if (!std::filesystem::exists(file_, ec)) {
+            DeferredContent::Request(deferred_);
+            return nullptr;
+        }
+        deferred_.clear();
+    }
     music_ = Mix_LoadMUS(file_.c_str());
     if (!music_) {
         musicFailed_ = true;

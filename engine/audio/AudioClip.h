@@ -47,7 +47,8 @@ public:
     // The decoded samples for the open mixer device (nullptr when it fails,
     // and always for a clip that streams).
     Mix_Chunk* chunk();
-    // The stream of a clip that streams, opened at its first play.
+    // The stream of a clip that streams, opened at its first play; nullptr
+    // while a deferred file is still on its way (asked for, tried again later).
     Mix_Music* music();
     Mix_Music* loadedMusic() const { return music_; }
     // Frees the decoded samples (the device is closing, or no channel plays them).
@@ -65,6 +66,9 @@ private:
     bool chunkFailed_ = false;
     Mix_Music* music_ = nullptr;
     bool musicFailed_ = false;
+    // A file the page fetches when first played (DeferredContent): its path
+    // under the content root until it has arrived.
+    std::string deferred_;
 };
 
 }  // namespace engine

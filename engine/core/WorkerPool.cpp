@@ -13,9 +13,18 @@
 namespace engine {
 namespace {
 
+// A browser page without shared memory (not cross-origin isolated) has no
+// threads: the work runs at once, on the caller's thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+
 class Pool {
 public:
     Pool() {
+        if (!kThreads) return;
         unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
         for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Run(); });
     }
@@ -28,6 +37,7 @@ public:
         for (auto& t : threads_) t.join();
     }
     void Push(std::function<void()> f) {
+        if (threads_.empty()) return RunInline(f);
         {
             std::lock_guard<std::mutex> lock(m_);
             queue_.push_back(std::move(f));
@@ -42,6 +52,15 @@ public:
     int Count() const { return static_cast<int>(threads_.size()); }
 
 private:
+    static void RunInline(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("worker task failed: ") + e.what());
+        } catch (...) {
+            Log::Error("worker task failed");
+        }
+    }
     void Run() {
         for (;;) {
             std::function<void()> f;

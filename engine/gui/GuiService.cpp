@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/ShaderPrelude.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 
@@ -105,7 +106,9 @@ GuiService::~GuiService() {
 void GuiService::InitBackend() {
     void* gl = SDL_GL_GetCurrentContext();
     if (backend_ || !gl) return;
-    if (ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    // The GUI's own shaders take this build's #version line ("330 core" or "300 es").
+    const std::string version = ShaderPrelude().substr(0, ShaderPrelude().find('\n'));
+    if (ImGui_ImplOpenGL3_Init(version.c_str())) {
         backend_ = true;
         backendContext_ = gl;
     } else {

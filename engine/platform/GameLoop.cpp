@@ -1,4 +1,7 @@
 #include "engine/platform/GameLoop.h"
+
+#include <memory>
+
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/input/Gamepad.h"
@@ -31,7 +34,10 @@ int RunLoop(const RunOptions& o) {
     bool headless = o.headless || !HasWindowLoop();
     if (!o.headless && !HasWindowLoop()) Log::Warning("this build has no window support; running headless");
     int code = 0;
-    Runtime rt(headless);
+    // On the heap: in a browser the window loop hands the frames to the page and
+    // this call's stack is gone while the runtime plays on.
+    auto runtime = std::make_unique<Runtime>(headless);
+    Runtime& rt = *runtime;
     rt.CreateRegisteredServices();
     if (headless) {
         script::ScriptRunner script;

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
+#include "engine/render/GLApi.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/GameLoop.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WebPage.h"
 #include "engine/render/GpuObjects.h"
 #include "engine/scene/Runtime.h"
 #include "engine/store/PersistentStore.h"
@@ -155,10 +159,17 @@ bool Window::Open(int width, int height, const std::string& title) {
         Log::Error(std::string("cannot start SDL video: ") + SDL_GetError());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2: OpenGL ES 3.0 on the page's canvas.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -177,7 +188,10 @@ bool Window::Open(int width, int height, const std::string& title) {
         return false;
     }
     SDL_GL_MakeCurrent(w, ctx);
+#ifndef __EMSCRIPTEN__
+    // In a browser the page's frame callback paces the frames.
     if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("vsync is not available; frames run free");
+#endif
     S().window = w;
     S().context = ctx;
     S().fullscreen = false;
@@ -327,6 +341,53 @@ bool Window::SaveFrame(const std::string& path) {
     return SaveOrSay(path, 0, GL_BACK, Screen::width, Screen::height);
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// What the browser's frame callback works on. It lives as long as the page:
+// the loop never returns to the caller's stack.
+struct BrowserRun {
+    Runtime* rt = nullptr;
+    RunOptions options;
+    script::ScriptRunner script;
+    bool scripted = false, fixedStep = false, first = true;
+    double last = 0;
+};
+
+void BrowserFrame(void* arg) {
+    BrowserRun& run = *static_cast<BrowserRun*>(arg);
+    if (!Window::PumpEvents()) return;
+    run.script.BeforeFrame();
+    const double now = emscripten_get_now();
+    float dt = run.first || run.fixedStep ? 1.0f / 60.0f : static_cast<float>((now - run.last) / 1000.0);
+    run.last = now;
+    run.first = false;
+    run.rt->StepFrame(std::clamp(dt, 1e-4f, 0.1f));
+    if (run.scripted) KeepFrame();
+    web::RecordFrame(emscripten_get_now() - now);
+}
+}  // namespace
+
+// In a browser the page calls a frame when it is about to paint
+// (requestAnimationFrame); this returns to the page at once and never ends.
+int Window::Run(Runtime& rt, const RunOptions& o) {
+    if (!Open(o.width, o.height)) {
+        Log::Error("no WebGL 2 context could be made on the page");
+        return 1;
+    }
+    auto* run = new BrowserRun;
+    run->rt = &rt;
+    run->options = o;
+    run->scripted = !o.scriptPath.empty();
+    LoadScript(run->script, o);
+    run->fixedStep = o.fixedStep || run->scripted;
+    Time::fixedStep = run->fixedStep;
+    script::ScriptRunner::screenshotHook = [](const std::string& file) { return SaveKeptFrame(file); };
+    rt.LoadSceneNow(o.scene);
+    // Simulated infinite loop: the stack above unwinds, heap objects stay.
+    emscripten_set_main_loop_arg(&BrowserFrame, run, 0, 1);
+    return 0;
+}
+#else
 int Window::Run(Runtime& rt, const RunOptions& o) {
     if (!Open(o.width, o.height)) {
         Log::Error("no window could be opened; run with --headless to play without one");
@@ -374,8 +435,12 @@ int Window::Run(Runtime& rt, const RunOptions& o) {
     Close();
     return 0;
 }
+#endif
 
 std::string Window::Unavailable() {
+#ifdef __EMSCRIPTEN__
+    return "";  // the page's canvas is the window
+#endif
     const auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;

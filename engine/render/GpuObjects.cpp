@@ -1,6 +1,6 @@
 #include "engine/render/GpuObjects.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GLApi.h"
 
 #include <mutex>
 #include <vector>

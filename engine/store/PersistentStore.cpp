@@ -106,6 +106,12 @@ struct WriteCount {
 };
 WriteCount& Wc() { return Context::Get().Kept<WriteCount>(); }
 
+// Kept: the platform installs it once, for the process.
+struct WrittenHook {
+    std::function<void()> hook;
+};
+WrittenHook& Written() { return Context::Get().Kept<WrittenHook>(); }
+
 std::string ErrorText(sqlite3* db, int rc) {
     std::string text = sqlite3_errstr(rc);
     if (db) {
@@ -646,6 +652,7 @@ void Persist(const std::string& what, const std::function<bool(State&, std::stri
         s.failing = false;
         Log::Info("store " + LogValue(s.path) + ": writes succeed again, every value is saved");
     }
+    if (Written().hook) Written().hook();
 }
 
 // Inside a batch a change is remembered (what the key held before, and that
@@ -912,6 +919,8 @@ std::vector<PersistentStore::Entry> PersistentStore::Entries() {
 }
 
 std::string PersistentStore::Path() { return St().path; }
+
+void PersistentStore::SetWrittenHook(std::function<void()> hook) { Written().hook = std::move(hook); }
 
 bool PersistentStore::IsReadOnly() { return St().readOnly; }
 

@@ -92,6 +92,9 @@ public:
 
     // Every key, sorted by key; value as text (floats in shortest round-trip form).
     static std::vector<Entry> Entries();
+    // Runs after every write that reached the file: one key, or a batch whole.
+    // A browser build copies the file out to the page's lasting storage here.
+    static void SetWrittenHook(std::function<void()> hook);
     // The store file, or "" when the store is in memory.
     static std::string Path();
     // True while the file could be read but not written (values live in memory).

@@ -12,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/PersistentStore.h"
@@ -555,3 +556,31 @@ TEST_F(StoreTest, ASaveThatCannotBeReadAtAllIsRefusedAndLeftAsItWas) {
 }
 
 }  // namespace
+
+// The written hook is what copies the store out of a browser's memory: it must
+// run once the data is in the file, once per single write or whole batch, and
+// never for a write that did not reach the file.
+TEST_F(StoreTest, WrittenHookRunsAfterEachCommitWithTheDataOnFile) {
+    PersistentStore::Open(path_);
+    std::vector<std::string> seen;  // what the file held each time the hook ran
+    PersistentStore::SetWrittenHook([&] {
+        Peer peer(path_);
+        seen.push_back(peer.Row("silver") + "/" + peer.Row("add_silver"));
+    });
+    PersistentStore::SetInt("silver", 10);
+    {
+        PersistentStore::Batch batch;
+        PersistentStore::SetInt("silver", 25);
+        PersistentStore::SetInt("add_silver", 0);
+        EXPECT_EQ(seen.size(), 1u);  // nothing yet inside the batch
+    }
+    Peer holder(path_);
+    ASSERT_EQ(holder.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    {
+        LogCapture quiet;
+        PersistentStore::SetInt("silver", 99);  // fails: another program holds the file
+    }
+    ASSERT_EQ(holder.Exec("ROLLBACK"), SQLITE_OK);
+    PersistentStore::SetWrittenHook(nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"int|integer|10/", "int|integer|25/int|integer|0"}));
+}
