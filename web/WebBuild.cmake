@@ -17,6 +17,11 @@ if(NOT EXISTS "${GALLEYS_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No web libraries in ${GALLEYS_WEB_DEPS}: run tools/web/build-deps.sh first")
 endif()
 
+# The archives link whole (their components register from static
+# initialisers); CMake knows no such feature for Emscripten by itself.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
 # C++ exceptions carry data errors to the callback boundary, as on a desktop.
 set(web_flags -fexceptions)
 if(GALLEYS_WEB_THREADS)
@@ -29,13 +34,13 @@ set(D "${GALLEYS_WEB_DEPS}")
 add_library(galleys_libraries INTERFACE)
 target_include_directories(galleys_libraries INTERFACE
   ${D}/include/SDL2 ${D}/include ${D}/include/freetype2 ${D}/include/libxml2 ${D}/include/imgui
-  ${D}/include/bullet ${D}/include/libpng16)
+  ${D}/include/bullet ${D}/include/libpng16 ${D}/include/harfbuzz ${D}/include/fribidi)
 # The Dear ImGui back end speaks OpenGL ES 3 here.
 target_compile_definitions(galleys_libraries INTERFACE IMGUI_IMPL_OPENGL_ES3)
 target_link_libraries(galleys_libraries INTERFACE
-  ${D}/lib/libSDL2_ttf.a ${D}/lib/libfreetype.a ${D}/lib/libSDL2_mixer.a ${D}/lib/libvorbisfile.a
+  ${D}/lib/libSDL2_ttf.a ${D}/lib/libharfbuzz.a ${D}/lib/libfribidi.a ${D}/lib/libfreetype.a ${D}/lib/libSDL2_mixer.a ${D}/lib/libvorbisfile.a
   ${D}/lib/libvorbis.a ${D}/lib/libogg.a ${D}/lib/libSDL2_image.a ${D}/lib/libpng16.a ${D}/lib/libSDL2.a
-  ${D}/lib/libassimp.a ${D}/lib/libBulletDynamics.a ${D}/lib/libBulletCollision.a ${D}/lib/libLinearMath.a
+  ${D}/lib/libassimp.a ${D}/lib/libminizip.a ${D}/lib/libBulletDynamics.a ${D}/lib/libBulletCollision.a ${D}/lib/libLinearMath.a
   ${D}/lib/libxml2.a ${D}/lib/libsqlite3.a ${D}/lib/libimgui.a ${D}/lib/libdeflate.a ${D}/lib/libz.a)
 
 # The page: galleys.html (web/shell.html) with galleys.js, galleys.wasm and the
@@ -46,20 +51,22 @@ function(galleys_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
     -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
-    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB -sSTACK_SIZE=1MB
-    -sFORCE_FILESYSTEM=1 -lidbfs.js
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB -sTOTAL_STACK=1MB
+    -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0
     -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,ccall,cwrap,UTF8ToString,addRunDependency,removeRunDependency]
     -sEXPORTED_FUNCTIONS=[_main,_malloc,_free]
-    --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html
-    --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js
-    --pre-js ${out}/content.js)
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js"
+    "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+    "SHELL:--pre-js ${out}/content.js")
   if(GALLEYS_WEB_THREADS)
     # The pool's workers start with the page, so the sea's first hand-over
     # does not wait for the browser to spin one up.
     target_link_options(${target} PRIVATE -sPTHREAD_POOL_SIZE=4 -Wno-pthreads-mem-growth)
   endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/pre.js ${out}/content.js)
+    ${CMAKE_SOURCE_DIR}/web/shell.html ${CMAKE_SOURCE_DIR}/web/pre.js ${out}/content.js
+    ${CMAKE_SOURCE_DIR}/web/library.js)
 
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
   find_program(FILE_PACKAGER NAMES file_packager file_packager.py
@@ -74,6 +81,4 @@ function(galleys_web_page target)
     COMMENT "Packing the content for the page")
   add_custom_target(galleys_web_content DEPENDS ${out}/galleys.data ${out}/content.js)
   add_dependencies(${target} galleys_web_content)
-  # Served beside the page: the server (./play --web) and the page's icon.
-  configure_file(${CMAKE_SOURCE_DIR}/web/serve.py ${out}/serve.py COPYONLY)
 endfunction()

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/core/FloatChars.h"
 
 namespace layout {
 
@@ -69,7 +70,7 @@ void ApplyPicture(engine::GameObject* go, bool flipX, bool flipY, int orderInLay
 std::string FormatFloat(float value) {
     if (value == 0.0f) value = 0.0f;  // no "-0" in the files
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    auto res = engine::FloatToChars(buf, buf + sizeof buf, value);
     return std::string(buf, res.ptr);
 }
 

@@ -3,13 +3,14 @@
 #include <charconv>
 
 #include "engine/gui/GUI.h"
+#include "engine/core/FloatChars.h"
 
 REGISTER_COMPONENT(MainCameraBorders);
 
 namespace {
 std::string Shortest(float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = engine::FloatToChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/Context.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -30,7 +31,7 @@ Context::SlotBase* Context::Install(size_t id, bool kept, SlotBase* made) {
         return there;
     }
     slots_[id].store(made, std::memory_order_release);
-    order_.push_back({id, kept});
+    order_[orderCount_++] = {id, kept};
     return made;
 }
 
@@ -38,10 +39,11 @@ bool Context::EndNewest(bool all) {
     SlotBase* doomed = nullptr;
     {
         std::lock_guard lock(g_lock);
-        for (size_t i = order_.size(); i-- > 0;) {
+        for (size_t i = orderCount_; i-- > 0;) {
             if (order_[i].kept && !all) continue;
             doomed = slots_[order_[i].id].exchange(nullptr, std::memory_order_acq_rel);
-            order_.erase(order_.begin() + static_cast<long>(i));
+            std::copy(order_ + i + 1, order_ + orderCount_, order_ + i);
+            --orderCount_;
             break;
         }
     }

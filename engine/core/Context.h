@@ -99,7 +99,11 @@ private:
     static Context instance_;
 
     std::atomic<SlotBase*> slots_[kMaxSlots]{};
-    std::vector<Made> order_;  // guarded by the lock in Context.cpp
+    // Slots in order of creation, guarded by the lock in Context.cpp. A plain
+    // array (each id is in it at most once): constant-initialised with every
+    // standard library, so the context exists before any static initialiser.
+    Made order_[kMaxSlots]{};
+    size_t orderCount_ = 0;
 };
 
 }  // namespace engine

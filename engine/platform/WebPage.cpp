@@ -35,6 +35,9 @@ EM_JS(void, galleys_sync_storage, (), {
     });
 });
 
+// web/library.js: brings the page functions SDL's back ends need.
+extern "C" void galleys_page_functions();
+
 namespace engine::web {
 namespace {
 // Kept: one page, one process.
@@ -49,6 +52,7 @@ std::string& Reply() {
 }
 
 const bool installed = [] {
+    galleys_page_functions();
     PersistentStore::SetWrittenHook([] { galleys_sync_storage(); });
     return true;
 }();

@@ -1,7 +1,7 @@
 #pragma once
 // The smaller levels of a picture, made on the CPU by a box filter: a
 // software GL spends far longer when it makes them itself.
-#include <epoxy/gl.h>
+#include "engine/render/GLApi.h"
 
 namespace engine {
 

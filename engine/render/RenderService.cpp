@@ -1,6 +1,6 @@
 #include "engine/render/RenderService.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GLApi.h"
 
 #include <algorithm>
 #include <cmath>

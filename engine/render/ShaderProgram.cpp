@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/ShaderPrelude.h"
 #include "engine/render/TextureUpload.h"
 #include "engine/time/Time.h"
 
@@ -23,14 +24,9 @@ bool WantsWhite(const std::string& name) {
     return name.find("Color") != std::string::npos || name.find("Tint") != std::string::npos;
 }
 
-std::string WithVersion(const std::string& src) {
-    if (src.find("#version") != std::string::npos) return src;
-    return "#version 330 core\n" + src;
-}
-
 GLuint CompileStage(GLenum stage, const std::string& src, std::string& log) {
     GLuint s = glCreateShader(stage);
-    std::string full = WithVersion(src);
+    std::string full = WithShaderPrelude(src);
     const char* p = full.c_str();
     glShaderSource(s, 1, &p, nullptr);
     glCompileShader(s);

@@ -1,7 +1,7 @@
 #pragma once
 // GL programs built from the registered shader sources, and the values every
 // draw sets on them: the built-in uniforms and the material's.
-#include <epoxy/gl.h>
+#include "engine/render/GLApi.h"
 
 #include <string>
 #include <vector>

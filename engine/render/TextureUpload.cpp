@@ -21,10 +21,14 @@ namespace {
 // Pictures of this many pixels and more go up while they are decoded.
 constexpr long kStreamedUploadPixels = 1 << 20;
 
-// Immutable texture storage (core in 4.2, or the extension).
+// Immutable texture storage (core in 4.2 and in ES 3.0, or the extension).
 bool HasTextureStorage() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
     static const bool has = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
     return has;
+#endif
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Pictures to GL textures: uploaded when new to the context or changed since.
-#include <epoxy/gl.h>
+#include "engine/render/GLApi.h"
 
 #include <string>
 

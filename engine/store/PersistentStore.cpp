@@ -18,6 +18,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/core/FloatChars.h"
 
 namespace engine {
 namespace {
@@ -704,7 +705,7 @@ const Value* Find(const std::string& key, Kind kind) {
 
 std::string FloatText(float f) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    auto [end, ec] = FloatToChars(buf, buf + sizeof buf, f);
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

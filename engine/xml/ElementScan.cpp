@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/xml/LibXml.h"
+#include "engine/core/FloatChars.h"
 
 namespace engine {
 namespace {
@@ -580,12 +581,12 @@ std::optional<float> ElementScan::ParseFloat(std::string_view text) {
     }
     if (i != t.size()) return std::nullopt;
     float value = 0.0f;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    auto [end, ec] = engine::FloatFromChars(t.data(), t.data() + t.size(), value);
     if (ec == std::errc() && end == t.data() + t.size()) return value;
     if (ec == std::errc::result_out_of_range) {
         // Too small for a float reads as zero; too large does not convert.
         double wide = 0.0;
-        auto [wend, wec] = std::from_chars(t.data(), t.data() + t.size(), wide);
+        auto [wend, wec] = engine::FloatFromChars(t.data(), t.data() + t.size(), wide);
         if (wec == std::errc() && wend == t.data() + t.size() && wide > -1.0 && wide < 1.0)
             return t.front() == '-' ? -0.0f : 0.0f;
     }

@@ -99,7 +99,7 @@ cmake_lib sdl2_image "$src/libsdl2-image" "${sdl_args[@]}" -DSDL2IMAGE_SAMPLES=O
   -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
   -DPNG_PNG_INCLUDE_DIR="$prefix/include" -DPNG_LIBRARY="$prefix/lib/libpng.a" "${zlib_args[@]}"
 cmake_lib sdl2_mixer "$src/libsdl2-mixer" "${sdl_args[@]}" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
+  -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF \
   -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF \
   -DOgg_ROOT="$prefix" -DVorbis_ROOT="$prefix"
 cmake_lib freetype "$src/freetype" "${zlib_args[@]}" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
@@ -115,10 +115,58 @@ cmake_lib bullet "$src/bullet" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -
 cmake_lib libxml2 "$src/libxml2" "${zlib_args[@]}" -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_LZMA=OFF \
   -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_THREADS=ON -DLIBXML2_WITH_TESTS=OFF \
   -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_ZLIB=ON
-cmake_lib assimp "$src/assimp" "${zlib_args[@]}" -DASSIMP_BUILD_TESTS=OFF -DASSIMP_BUILD_ASSIMP_TOOLS=OFF \
+# Header-only libraries are Debian's own packages, used as they are.
+headers=(libutfcpp-dev libstb-dev libglm-dev nlohmann-json3-dev)
+missing=()
+for h in "${headers[@]}"; do dpkg -s "$h" >/dev/null 2>&1 || missing+=("$h"); done
+if ((${#missing[@]})); then
+  echo "installing ${missing[*]}"
+  $( ((EUID)) && echo sudo ) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+[[ -d "$prefix/include/nlohmann" ]] || cp -r /usr/include/nlohmann "$prefix/include/"
+[[ -d "$prefix/include/glm" ]] || cp -r /usr/include/glm "$prefix/include/"
+mkdir -p "$prefix/include/stb" && cp /usr/include/stb/stb_image.h "$prefix/include/stb/"
+cp -r /usr/include/utf8cpp/. "$prefix/include/"
+
+# minizip (Assimp's zip reader) comes with zlib's sources.
+if [[ ! -f "$out/stamps/minizip" ]]; then
+  echo "[$variant] building minizip"
+  rm -rf "$out/build/minizip" && mkdir -p "$out/build/minizip" "$prefix/include/minizip"
+  m="$src/zlib/contrib/minizip"
+  (cd "$out/build/minizip" && for f in ioapi unzip zip; do emcc $flags -I"$prefix/include" -c "$m/$f.c" -o $f.o || exit 1; done \
+     && emar rcs libminizip.a *.o && cp "$m"/{ioapi,unzip,zip,crypt}.h "$prefix/include/minizip/" \
+     && cp libminizip.a "$prefix/lib/") >"$out/build/minizip.log" 2>&1 || { tail -20 "$out/build/minizip.log" >&2; exit 1; }
+  cat > "$prefix/lib/pkgconfig/minizip.pc" <<PC
+prefix=$prefix
+Name: minizip
+Description: minizip
+Version: 1.2.13
+Requires: zlib
+Cflags: -I\${prefix}/include/minizip
+Libs: -L\${prefix}/lib -lminizip
+PC
+  touch "$out/stamps/minizip"
+fi
+
+# Debian's Assimp asks for its draco package even with draco off: that one
+# line goes, in a copy of the sources.
+if [[ ! -f "$out/stamps/assimp" ]]; then
+  rm -rf "$out/build/assimp-src" && cp -a "$src/assimp" "$out/build/assimp-src"
+  sed -i '/^find_package(draco CONFIG REQUIRED)$/d; /^target_link_libraries(assimp ${DRACO_LIBRARIES})$/d' \
+    "$out/build/assimp-src/code/CMakeLists.txt"
+fi
+cmake_lib assimp "$out/build/assimp-src" "${zlib_args[@]}" -DASSIMP_BUILD_TESTS=OFF -DASSIMP_BUILD_ASSIMP_TOOLS=OFF \
   -DASSIMP_BUILD_ALL_IMPORTERS_BY_DEFAULT=OFF -DASSIMP_BUILD_GLTF_IMPORTER=ON \
   -DASSIMP_BUILD_ALL_EXPORTERS_BY_DEFAULT=OFF -DASSIMP_NO_EXPORT=ON -DASSIMP_BUILD_ZLIB=OFF \
-  -DASSIMP_WARNINGS_AS_ERRORS=OFF -DASSIMP_INSTALL_PDB=OFF -DASSIMP_BUILD_DRACO=OFF
+  -DASSIMP_WARNINGS_AS_ERRORS=OFF -DASSIMP_INSTALL_PDB=OFF -DASSIMP_BUILD_DRACO=OFF \
+  -DCMAKE_CXX_FLAGS="$CXXFLAGS -I$prefix/include/minizip" -DCMAKE_C_FLAGS="$CFLAGS -I$prefix/include/minizip"
+
+# HarfBuzz shapes and FriBidi orders right-to-left text; FreeType was built first.
+cmake_lib harfbuzz "$src/harfbuzz" -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF -DHB_HAVE_ICU=OFF \
+  -DHB_BUILD_SUBSET=OFF -DHB_BUILD_UTILS=OFF -DHB_HAVE_GOBJECT=OFF -DHB_BUILD_TESTS=OFF \
+  -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a"
+configure_lib fribidi "$src/fribidi" --disable-docs
+
 
 # SQLite: the source tree makes its one-file amalgamation with host tools.
 if [[ ! -f "$out/stamps/sqlite" ]]; then
@@ -148,8 +196,4 @@ if [[ ! -f "$out/stamps/imgui" ]]; then
   touch "$out/stamps/imgui"
 fi
 
-# nlohmann-json is headers only: Debian's package (nlohmann-json3-dev) is used as it is.
-if [[ ! -d "$prefix/include/nlohmann" ]]; then
-  cp -r /usr/include/nlohmann "$prefix/include/"
-fi
 echo "[$variant] libraries ready in $prefix"

@@ -10,7 +10,7 @@ deps="$(cd "$deps" && pwd)"
 
 # Source package names (bookworm) of the libraries in link order.
 packages=(zlib libpng1.6 libdeflate libogg libvorbis libsdl2 libsdl2-image libsdl2-mixer freetype
-          libsdl2-ttf bullet libxml2 sqlite3 assimp imgui)
+          libsdl2-ttf bullet libxml2 sqlite3 assimp imgui harfbuzz fribidi)
 
 suite="$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")"
 echo "deb-src http://deb.debian.org/debian $suite main" > "$deps/apt/sources.list"
