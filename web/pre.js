@@ -58,6 +58,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
     addRunDependency("galleys-save");
     FS.syncfs(true, function (err) {
       if (err) console.warn("galleys: the saved game could not be read from the browser's storage: " + err);
+      // A page that embeds the game (or the browser check) may bring a save of its own here.
+      if (Module.galleysSaveLoaded) Module.galleysSaveLoaded(FS);
       removeRunDependency("galleys-save");
     });
   });

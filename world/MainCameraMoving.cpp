@@ -62,9 +62,13 @@ void MainCameraMoving::Update() {
     Vector3 now{pointer.x, pointer.y, 0};
     if (engine::Input::GetMouseButtonDown(0)) {
         oldPosition = now;
+        pressSeen = true;
         return;
     }
-    if (!engine::Input::GetMouseButton(0) || now == oldPosition) return;
+    // Only a press that began in this scene drags it: the one that chose the
+    // city on the map is still held when the city's waters open.
+    if (!engine::Input::GetMouseButton(0)) pressSeen = false;
+    if (!pressSeen || now == oldPosition) return;
     Vector3 diff = oldPosition - now;
     float vx = diff.x / static_cast<float>(std::max(1, engine::Screen::width));
     float vy = diff.y / static_cast<float>(std::max(1, engine::Screen::height));

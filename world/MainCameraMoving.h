@@ -18,6 +18,7 @@ public:
     float z = 0.0f;
     float dragSpeed = 40.0f;
     engine::Vector3 oldPosition{0, 0, 0};  // pointer position of the previous frame
+    bool pressSeen = false;                 // the held press began in this scene
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     std::string currentScene;
     float posX = 0, posZ = 0;  // restored position

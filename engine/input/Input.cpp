@@ -27,6 +27,9 @@ struct State {
     bool padAdded = false, padRemoved = false;
     bool pendingAdded = false, pendingRemoved = false;  // told during this frame's poll
     Input::Device device = Input::Device::Keys;
+    // The pointer that is button 0: the mouse (0), or the first finger that
+    // went down while nothing was (a phone has no mouse); -1 when none is down.
+    int primary = -1;
 };
 
 State& S() { return Context::Get().State<State>(); }
@@ -169,20 +172,24 @@ void Input::BeginFrame() {
                 s.touches.push_back({e.id, e.pos, {0, 0}, TouchPhase::Began});
                 if (e.key.empty()) s.device = e.id == 0 ? Device::Keys : Device::Touch;  // fingers 1 and up, the mouse 0
                 changed.insert(e.id);
-                if (e.id == 0) { s.primaryDown = s.primaryHeld = true; s.mouse = e.pos; }
+                if (e.id == 0 || s.primary < 0) {
+                    s.primary = e.id;
+                    s.primaryDown = s.primaryHeld = true;
+                    s.mouse = e.pos;
+                }
                 break;
             }
             case Event::Move: {
                 Touch* t = FindTouch(e.id);
                 if (!t) {
-                    if (e.id == 0) s.mouse = e.pos;
+                    if (e.id == 0 && s.primary < 0) s.mouse = e.pos;
                     break;  // moving a pointer that is not down: nothing to track
                 }
                 if (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) { deferred.push_back(e); break; }
                 t->deltaPosition += e.pos - t->position;
                 t->position = e.pos;
                 if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-                if (e.id == 0) s.mouse = e.pos;
+                if (e.id == s.primary) s.mouse = e.pos;
                 break;
             }
             case Event::Up: {
@@ -193,7 +200,12 @@ void Input::BeginFrame() {
                 t->position = e.pos;
                 t->phase = TouchPhase::Ended;
                 changed.insert(e.id);
-                if (e.id == 0) { s.primaryUp = true; s.primaryHeld = false; s.mouse = e.pos; }
+                if (e.id == s.primary) {
+                    s.primaryUp = true;
+                    s.primaryHeld = false;
+                    s.mouse = e.pos;
+                    s.primary = -1;
+                }
                 break;
             }
             case Event::Hover:

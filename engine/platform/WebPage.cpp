@@ -13,6 +13,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Runtime.h"
 #include "engine/scene/SceneDump.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/store/PersistentStore.h"
@@ -76,6 +77,13 @@ EMSCRIPTEN_KEEPALIVE const char* galleys_locate(const char* path) {
     std::string why;
     auto p = script::LocateForTap(path ? path : "", why);
     web::Reply() = p ? std::to_string(p->x) + " " + std::to_string(Screen::height - p->y) : "";
+    return web::Reply().c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* galleys_scene() {
+    Runtime* rt = Runtime::Current();
+    web::Reply() = (rt && rt->HasScene() ? rt->scene().name() : std::string()) + " " +
+                   std::to_string(rt ? rt->frame() : 0);
     return web::Reply().c_str();
 }
 

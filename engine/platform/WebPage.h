@@ -9,6 +9,7 @@
 // functions:
 //   galleys_locate(path)   "x y" where a tap on the object lands, in canvas
 //                          pixels from the top left; "" when it cannot be tapped
+//   galleys_scene()        "NAME FRAME": the active scene and the frame count
 //   galleys_dump()         the active scene as JSON (as --dump writes it)
 //   galleys_store()        the store's keys as JSON [{key, type, value}]
 //   galleys_frame_stats()  "frames mean p50 p95 max" of the game's own work per

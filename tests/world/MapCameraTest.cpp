@@ -101,6 +101,27 @@ TEST(MapCameraTest, DragMovesTheMapWithTheFingerAndStopsAtTheBounds) {
     h.Step(1);
 }
 
+// A mouse held a few frames: the city opens on the press that chose it, and
+// the held button must not drag the new scene's camera from nowhere.
+TEST(MapCameraTest, APressHeldIntoANewSceneDoesNotDragIt) {
+    GameHarness h(Fixture());
+    h.LoadScene("1_StrategicMap");
+    h.Step(1);
+    h.PointerDown(900, 500);
+    h.Step(1);
+    h.LoadScene("2_SceneCity");
+    h.Step(1);
+    const Vector3 opened = CameraAt(h);
+    h.PointerMove(905, 505);
+    h.Step(3);
+    h.PointerUp(905, 505);
+    h.Step(1);
+    ExpectXZ(CameraAt(h), opened.x, opened.z);
+    // The next press drags as usual.
+    h.Drag(800, 300, 480, 300, 4);
+    EXPECT_GT(CameraAt(h).x, opened.x + 1);
+}
+
 TEST(MapCameraTest, SwitchedOffByAPanelTheCameraIgnoresDrags) {
     GameHarness h(Fixture());
     h.LoadScene("2_SceneCity");

@@ -21,4 +21,8 @@ for v in "${variants[@]}"; do
   cmake --build "build-web/$v" -j"$(nproc)" --target galleys
 done
 cp web/index.html build-web/index.html
+# What the index page may choose from.
+built=()
+for v in st mt; do [[ -f "build-web/$v/galleys.wasm" ]] && built+=("\"$v\""); done
+(IFS=,; echo "{\"builds\": [${built[*]}]}") > build-web/builds.json
 echo "web build ready in build-web/ (${variants[*]})"
