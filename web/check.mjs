@@ -215,7 +215,8 @@ try {
   results.projectilesInFlight = await shotsIn();
 
   step("frame time of the arena");
-  await page.evaluate(() => Module.ccall("galleys_frame_stats", "string", [], []));
+  await frames(page, 60);
+  await page.evaluate(() => Module.ccall("galleys_frame_stats_reset", null, [], []));
   await frames(page, 240);
   const stats = (await call(page, "galleys_frame_stats")).split(" ").map(Number);
   const raf = await page.evaluate(() => new Promise((done) => {

@@ -99,6 +99,8 @@ EMSCRIPTEN_KEEPALIVE const char* galleys_store() {
     return web::Reply().c_str();
 }
 
+EMSCRIPTEN_KEEPALIVE void galleys_frame_stats_reset() { web::F().ms.clear(); }
+
 EMSCRIPTEN_KEEPALIVE const char* galleys_frame_stats() {
     std::vector<double> v(web::F().ms.begin(), web::F().ms.end());
     if (v.empty()) return "0 0 0 0 0";

@@ -14,6 +14,7 @@
 //   galleys_store()        the store's keys as JSON [{key, type, value}]
 //   galleys_frame_stats()  "frames mean p50 p95 max" of the game's own work per
 //                          frame, in milliseconds, over the last 600 frames
+//                          (galleys_frame_stats_reset() starts them afresh)
 #include <string>
 
 namespace engine::web {
