@@ -62,8 +62,12 @@ TEST(FloatChars, PortableReadingKeepsTheStandardShape) {
         auto s = std::from_chars(c.text, end, want);
         EXPECT_EQ(p.ec, c.ec) << c.text;
         EXPECT_EQ(p.ec, s.ec) << c.text;
-        if (c.ec != std::errc::invalid_argument) EXPECT_EQ(p.ptr - c.text, static_cast<long>(c.used)) << c.text;
-        if (c.ec == std::errc()) EXPECT_EQ(got, c.value) << c.text;
+        if (c.ec != std::errc::invalid_argument) {
+            EXPECT_EQ(p.ptr - c.text, static_cast<long>(c.used)) << c.text;
+        }
+        if (c.ec == std::errc()) {
+            EXPECT_EQ(got, c.value) << c.text;
+        }
     }
 }
 
