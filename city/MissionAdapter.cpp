@@ -69,6 +69,8 @@ void MissionAdapter::BuildList(bool cityOnly) {
         if (!current.empty() && e.target == current) MarkChosen(e.number);
     nothingOpen_ = open.empty();
     lockedLeft_ = !later.empty();
+    // With nothing to take there is nothing to find: Find is greyed, not a tap that does nothing.
+    if (auto* find = PanelParts::ButtonAt(kOwner, kFind)) find->interactable = !nothingOpen_;
     if (nothingOpen_)
         if (auto* sheet = PanelParts::TextAt(kOwner, "t_text")) sheet->SetText(NothingToDo(lockedLeft_));
 }

@@ -13,7 +13,8 @@
 // Each item says what the mission pays (gold, silver, score), the level it
 // needs and the enemy ship; the missions of the next level follow, greyed,
 // with the level they open at. With nothing to take, the sheet says what to
-// do: which lane battles bring the next level, and a stronger ship to buy.
+// do: which lane battles bring the next level, and a stronger ship to buy,
+// and its Find button is greyed.
 class MissionAdapter : public engine::Component {
 public:
     std::string s_langfile, s_gomap;
@@ -25,6 +26,7 @@ public:
     static constexpr const char* kItemTemplate = "Canvas/Mission/Prefab/ItemMission";
     static constexpr const char* kContent = "CanvasMission/Panel/Panel/ScrollView/Content";
     static constexpr const char* kPanel = "CanvasMission";
+    static constexpr const char* kFind = "CanvasMission/Panel/Panel/Detail/btnFind";
 
     void Start() override;
     void Update() override;

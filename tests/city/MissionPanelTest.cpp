@@ -127,7 +127,7 @@ TEST(MissionPanelTest, EachMissionShowsItsRewardLevelAndEnemyAndANewcomerIsToldW
 }
 
 // The sheet's hint follows the purse and the chosen ship of the moment it opens, not of the city's arrival:
-// a Heavy boat bought and chosen in the same visit is no longer offered.
+// a Heavy boat bought and chosen in the same visit is no longer offered. Find stays greyed: nothing to find.
 TEST(MissionPanelTest, TheHintOfAnEmptyListFollowsShipsBoughtAndChosenSinceArrival) {
     GameHarness h;
     testsupport::PlayedStore({.tutorialDone = true});
@@ -148,6 +148,7 @@ TEST(MissionPanelTest, TheHintOfAnEmptyListFollowsShipsBoughtAndChosenSinceArriv
         return text;
     };
     EXPECT_EQ(sheet(), hint + "Too strong for your Boat? The shipyard sells a Heavy boat for 900 silver and 1 gold.");
+    EXPECT_FALSE(h.Find(kFind)->GetComponent<engine::Button>()->interactable);  // nothing to find
 
     ASSERT_TRUE(h.Click(kOpenShipyard));
     ASSERT_TRUE(h.Click("CanvasShipyard/Panel/Panel/ScrollView/ViewPort/Content/ItemShip2/btn"));
@@ -217,7 +218,10 @@ TEST(MissionPanelTest, FindWithNothingToFindLeavesCameraAndPanel) {
             h.Step(2);
             ASSERT_TRUE(h.Click(kOpenMission));
             engine::Vector3 before = CameraAt(h);
-            ASSERT_TRUE(h.Click(kFind));
+            // The map lists a mission to take, so Find can be pressed; this city lists none, so it is greyed.
+            const bool listsOne = std::string(scene) == "1_StrategicMap";
+            EXPECT_EQ(h.Find(kFind)->GetComponent<engine::Button>()->interactable, listsOne);
+            EXPECT_EQ(h.Click(kFind), listsOne);
             EXPECT_TRUE(CanvasOn(h, "CanvasMission"));
             EXPECT_EQ(CameraAt(h), before);
         }
