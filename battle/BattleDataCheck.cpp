@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "battle/SceneManager.h"
 #include "battle/ShipWeapons.h"
 #include "core/Names.h"
+#include "core/ShipTable.h"
 #include "core/StoreKeys.h"
 #include "engine/Engine.h"
 
@@ -40,29 +41,11 @@ void NumberInRange(const std::optional<std::string>& text, float lo, float hi, c
     }
 }
 
-struct ShipRecord {
-    std::optional<std::string> id, health, speed;
-};
-
-// Every ship record by template, last one winning, as the lookups take them.
-std::map<std::string, ShipRecord> ShipTable() {
-    std::map<std::string, ShipRecord> ships;
-    ElementScan scan(files::kShipTable);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != "ship") continue;
-        auto prefab = scan.Attr("prefab");
-        if (!prefab) continue;
-        ships[*prefab] = {scan.Attr("id"), scan.Attr("health"), scan.Attr("speed")};
-    }
-    return ships;
-}
-
-void CheckShip(const std::map<std::string, ShipRecord>& ships, const std::string& prefab, const std::string& who,
-               bool needsSpeed) {
-    auto it = ships.find(prefab);
-    if (it == ships.end()) throw Unfair{who + "'s ship " + engine::LogValue(prefab) + " has no record in the ship table"};
-    WholeInRange(it->second.health, 1, BattleDataCheck::kMaxHealth, who + "'s health");
-    if (needsSpeed) NumberInRange(it->second.speed, 0.0f, BattleDataCheck::kMaxSpeed, who + "'s speed");
+void CheckShip(const std::string& prefab, const std::string& who, bool needsSpeed) {
+    auto ship = shiptable::ByTemplate(prefab);
+    if (!ship) throw Unfair{who + "'s ship " + engine::LogValue(prefab) + " has no record in the ship table"};
+    WholeInRange(ship->Attr("health"), 1, BattleDataCheck::kMaxHealth, who + "'s health");
+    if (needsSpeed) NumberInRange(ship->Attr("speed"), 0.0f, BattleDataCheck::kMaxSpeed, who + "'s speed");
 }
 
 // A damage that is no number costs nothing at each hit, by the battle's own
@@ -92,7 +75,7 @@ std::string Slot() {
     }
 }
 
-void CheckLayout(const std::string& scene, const std::map<std::string, ShipRecord>& ships) {
+void CheckLayout(const std::string& scene) {
     const bool lane = scene == scenes::kLane;
     const std::string layout = lane ? SceneManager::kBattleLayouts + PersistentStore::GetString(keys::kBattleScene)
                                     : SceneManager::kArenaLayouts + PersistentStore::GetString(keys::kArenaScene);
@@ -114,7 +97,7 @@ void CheckLayout(const std::string& scene, const std::map<std::string, ShipRecor
         }
         if (scan.Name() != "enemy" || ++enemies > BattleDataCheck::kMaxEnemies) continue;
         const std::string who = "enemy " + Quoted(scan.Attr("name"));
-        CheckShip(ships, scan.Attr("prefab").value_or(""), who, false);
+        CheckShip(scan.Attr("prefab").value_or(""), who, false);
         if (lane) CheckPositions(scan, {"pos1X", "pos1Y", "pos1Z", "pos2X", "pos2Y", "pos2Z"}, who);
         else CheckPositions(scan, {"posX", "posY", "posZ"}, who);
         NumberInRange(scan.Attr("speed"), lane ? -BattleDataCheck::kMaxSpeed : 0.0f, BattleDataCheck::kMaxSpeed,
@@ -124,11 +107,12 @@ void CheckLayout(const std::string& scene, const std::map<std::string, ShipRecor
     if (enemies == 0) throw Unfair{"the layout " + engine::LogValue(layout) + " has no enemy"};
 }
 
-void CheckCorsairs(const std::map<std::string, ShipRecord>& ships) {
+void CheckCorsairs(const std::vector<std::string>& ships) {
     // Any ship of ids 0 to 12 may be drawn.
-    for (const auto& [prefab, record] : ships) {
-        auto id = record.id ? ElementScan::ParseInt(*record.id) : std::nullopt;
-        if (id && *id >= 0 && *id <= 12) CheckShip(ships, prefab, "corsair ship " + *record.id, true);
+    for (const std::string& prefab : ships) {
+        auto text = shiptable::ByTemplate(prefab)->Attr("id");
+        auto id = text ? ElementScan::ParseInt(*text) : std::nullopt;
+        if (id && *id >= 0 && *id <= 12) CheckShip(prefab, "corsair ship " + *text, true);
     }
     std::set<std::string> named;
     ElementScan scan("XML_Store/XML_enemy/CorsairScene/enemy_position1");
@@ -150,14 +134,14 @@ void CheckCorsairs(const std::map<std::string, ShipRecord>& ships) {
 
 std::string BattleDataCheck::Check(const std::string& scene) {
     try {
-        const std::map<std::string, ShipRecord> ships = ShipTable();
+        const std::vector<std::string> ships = shiptable::Templates();
         if (ships.empty()) return "the ship table has no ship";
         const bool sails = scene != scenes::kLane;
         const std::string player = Slot();
-        if (!player.empty()) CheckShip(ships, player, "the player", sails);
+        if (!player.empty()) CheckShip(player, "the player", sails);
         CheckWeapons();
         if (scene == scenes::kCorsair) CheckCorsairs(ships);
-        else CheckLayout(scene, ships);
+        else CheckLayout(scene);
     } catch (const Unfair& u) {
         return u.why;
     } catch (const engine::DataError& e) {

@@ -4,6 +4,7 @@
 
 #include "battle/BattleTime.h"
 #include "core/Names.h"
+#include "core/ShipTable.h"
 #include "core/StoreKeys.h"
 
 REGISTER_COMPONENT(PatrolMove);
@@ -69,10 +70,7 @@ void PatrolMove::Start() {
         FindPlayer();
         enemy_prefab_id = PersistentStore::GetInt(keys::EnemyShipId(sgoName));
         GO->transform->SetPosition(SetEnemyPosition(sgoName));
-        ElementScan scan(files::kShipTable);
-        while (scan.Next())
-            if (!scan.IsEnd() && scan.Name() == "ship" && scan.Attr("id") == std::to_string(enemy_prefab_id))
-                speed = scan.Float("speed");
+        if (auto ship = shiptable::ById(enemy_prefab_id)) speed = ship->Float("speed");
         PersistentStore::SetFloat(keys::PatrolSpeed(sgoName), speed);
         GO->transform->SetEulerAngles({0, engine::Random::Range(0.0f, 360.0f), 0});
     }

@@ -193,16 +193,13 @@ void SceneManager::LoadEnemyCorsair() {
 
 void SceneManager::SetPlayerWeap_id() {
     const std::string prefab = PersistentStore::GetString(keys::kPlayerPrefab);
-    ElementScan scan(files::kShipTable);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != "ship" || scan.Attr("prefab") != prefab) continue;
-        s_weap_id = scan.Attr("weap_id").value_or("");
-        PersistentStore::SetString(keys::kIdWeap, s_weap_id);
-        int32_t board = scan.Int("weap_board");
-        if (board <= 10) {
-            s_weap_board = scan.Attr("weap_board").value_or("");
-            PersistentStore::SetString(keys::kBoardWeap, s_weap_board);
-        }
+    auto ship = shiptable::ByTemplate(prefab);
+    if (!ship) return;
+    s_weap_id = ship->Text("weap_id");
+    PersistentStore::SetString(keys::kIdWeap, s_weap_id);
+    if (ship->Int("weap_board") <= 10) {
+        s_weap_board = ship->Text("weap_board");
+        PersistentStore::SetString(keys::kBoardWeap, s_weap_board);
     }
 }
 
@@ -239,9 +236,7 @@ std::string SceneManager::GetPlayerPrefab(int32_t slot) {
 }
 
 int32_t SceneManager::GetPlayerPrefabID(const std::string& prefab) {
-    ElementScan scan(files::kShipTable);
-    while (scan.Next())
-        if (!scan.IsEnd() && scan.Name() == "ship" && scan.Attr("prefab") == prefab) player_prefab_id = scan.Int("id");
+    if (auto ship = shiptable::ByTemplate(prefab)) player_prefab_id = ship->Int("id");
     return player_prefab_id;
 }
 
@@ -251,8 +246,6 @@ std::string SceneManager::GetEnemyPrefab(int32_t id) {
 }
 
 float SceneManager::ShipSpeed(const std::string& prefab) {
-    ElementScan scan(files::kShipTable);
-    while (scan.Next())
-        if (!scan.IsEnd() && scan.Name() == "ship" && scan.Attr("prefab") == prefab) f_speed = scan.Float("speed");
+    if (auto ship = shiptable::ByTemplate(prefab)) f_speed = ship->Float("speed");
     return f_speed;
 }
