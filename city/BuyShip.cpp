@@ -4,8 +4,8 @@
 #include "city/ManageShipsAdapter.h"
 #include "city/PriceText.h"
 #include "city/ShipyardAdapter.h"
-#include "core/Names.h"
 #include "core/Purse.h"
+#include "core/ShipTable.h"
 #include "core/StoreKeys.h"
 #include "panels/PanelParts.h"
 
@@ -60,13 +60,12 @@ bool BuyShip::ReadPurseAndFleet() {
 void BuyShip::CheckMoney() {
     if (!ReadPurseAndFleet()) return;
 
-    bool found = false;
+    bool found = false, refused = false;
     int silverPrice = 0, goldPrice = 0;
     std::string picture, type;
-    engine::ElementScan scan(files::kShipTable);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != "ship") continue;
-        if (PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or("")) != i_ship_id) continue;
+    shiptable::ForEach([&](const engine::ElementScan& scan) {
+        if (refused) return;  // the first ship too dear has been said; the rest are not read
+        if (PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or("")) != i_ship_id) return;
         s_prefab = scan.Attr("prefab").value_or("");
         s_silver1 = scan.Attr("silver").value_or("");
         s_gold1 = scan.Attr("gold").value_or("");
@@ -77,12 +76,14 @@ void BuyShip::CheckMoney() {
             ShowText(textformat::FillIn(
                 loc_.TextOr(TextTables::Message, "NotEnoughMoneyShort", LocalizeText("Not enough money")),
                 {{"missing", PriceText::Missing(loc_, i_silver, i_gold, silverPrice, goldPrice)}}));
+            refused = true;
             return;
         }
         picture = scan.Attr("path_ico").value_or("");
         type = loc_.LookupShipType(scan.Attr("type").value_or(""));
         found = true;
-    }
+    });
+    if (refused) return;
     if (!found) {
         Log::Warning("BuyShip: no ship with id " + std::to_string(i_ship_id) + " to buy");
         return;
@@ -101,14 +102,12 @@ void BuyShip::CheckMoney() {
 void BuyShip::Purchase(int shipId, const std::string& prefab) {
     if (!ReadPurseAndFleet()) return;
     std::optional<std::string> silverText, goldText;
-    engine::ElementScan scan(files::kShipTable);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != "ship") continue;
-        if (PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or("")) != shipId) continue;
-        if (scan.Attr("prefab").value_or("") != prefab) continue;
+    shiptable::ForEach([&](const engine::ElementScan& scan) {
+        if (PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or("")) != shipId) return;
+        if (scan.Attr("prefab").value_or("") != prefab) return;
         silverText = scan.Attr("silver");
         goldText = scan.Attr("gold");
-    }
+    });
     if (!silverText || !goldText) return;
     int silverPrice = PanelParts::ParseDecimal("silver price of " + prefab, *silverText);
     int goldPrice = PanelParts::ParseDecimal("gold price of " + prefab, *goldText);

@@ -5,8 +5,8 @@
 
 #include "city/CanvasUIData.h"
 #include "city/PriceText.h"
-#include "core/Names.h"
 #include "core/Purse.h"
+#include "core/ShipTable.h"
 #include "core/StoreKeys.h"
 #include "panels/PanelParts.h"
 #include "panels/PanelSwitch.h"
@@ -86,11 +86,9 @@ void ManageShipsAdapter::LoadPic() {
     ReadSlots();
     engine::Image* imgs[3] = {go_img1, go_img2, go_img3};
     engine::Text* types[3] = {txtType1, txtType2, txtType3};
-    engine::ElementScan scan(files::kShipTable);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != "ship") continue;
+    shiptable::ForEach([&](const engine::ElementScan& scan) {
         std::optional<std::string> prefab = scan.Attr("prefab");
-        if (!prefab) continue;
+        if (!prefab) return;
         for (int i = 0; i < 3; ++i) {
             if (*prefab != *Slots()[i]) continue;
             s_img = scan.Attr("path_ico").value_or("");
@@ -98,24 +96,22 @@ void ManageShipsAdapter::LoadPic() {
             if (imgs[i]) imgs[i]->SetSprite(s_img);
             if (types[i]) types[i]->SetText(LocalizeTypeShip(s_type));
         }
-    }
+    });
 }
 
 void ManageShipsAdapter::LoadCostShip() {
     ReadSlots();
     std::string* silver[3] = {&ship_silver1, &ship_silver2, &ship_silver3};
     std::string* gold[3] = {&ship_gold1, &ship_gold2, &ship_gold3};
-    engine::ElementScan scan(files::kShipTable);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != "ship") continue;
+    shiptable::ForEach([&](const engine::ElementScan& scan) {
         std::optional<std::string> prefab = scan.Attr("prefab");
-        if (!prefab) continue;
+        if (!prefab) return;
         for (int i = 0; i < 3; ++i) {
             if (*prefab != *Slots()[i]) continue;
             *silver[i] = scan.Attr("silver").value_or("");
             *gold[i] = scan.Attr("gold").value_or("");
         }
-    }
+    });
     // Each card says what its sale would pay; nothing when the price is unknown.
     const textformat::NumberStyle style = textformat::NumberStyle::From(loc_);
     for (int i = 0; i < 3; ++i) {

@@ -169,7 +169,7 @@ std::string MissionAdapter::NothingToDo(bool lockedLeft) const {
         std::string prefab, type;
         int health = 0, weapons = 0, silver = 0, gold = 0;
     };
-    auto read = [](engine::ElementScan& s) {
+    auto read = [](const engine::ElementScan& s) {
         Ship ship;
         ship.prefab = s.Attr("prefab").value_or("");
         ship.type = s.Attr("type").value_or("");
@@ -185,13 +185,11 @@ std::string MissionAdapter::NothingToDo(bool lockedLeft) const {
     Ship current, best;
     bool found = false;
     std::vector<Ship> forSale;
-    engine::ElementScan scan(files::kShipTable);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != "ship") continue;
+    shiptable::ForEach([&](const engine::ElementScan& scan) {
         Ship ship = read(scan);
         if (ship.prefab == currentPrefab) current = ship;
         if (scan.Attr("shipyard") == "true" && ship.silver >= 0 && ship.gold >= 0) forSale.push_back(ship);
-    }
+    });
     for (const Ship& ship : forSale) {
         if (ship.health <= current.health || ship.weapons <= current.weapons) continue;
         if (!found || ship.silver < best.silver || (ship.silver == best.silver && ship.gold < best.gold)) best = ship;

@@ -4,7 +4,7 @@
 
 #include "city/PriceText.h"
 #include "city/ShipyardClick.h"
-#include "core/Names.h"
+#include "core/ShipTable.h"
 #include "core/StoreKeys.h"
 #include "panels/PanelParts.h"
 #include "panels/PanelSwitch.h"
@@ -39,13 +39,12 @@ void ShipyardAdapter::Start() {
     loc_.ReadLangfile();
     GameObject* content = PanelParts::Find(kOwner, kContent);
     if (!content) return;
-    engine::ElementScan scan(files::kShipTable);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != "ship" || scan.Attr("shipyard") != "true") continue;
+    shiptable::ForEach([&](const engine::ElementScan& scan) {
+        if (scan.Attr("shipyard") != "true") return;
         std::string id = scan.Attr("id").value_or("");
         int number = PanelParts::ParseDecimal("ship id", id);
         GameObject* item = PanelParts::AddItem(kOwner, kItemTemplate, content, "ItemShip" + std::to_string(number));
-        if (!item) continue;
+        if (!item) return;
         if (auto* t = PanelParts::ChildText(kOwner, item, "t_id")) {
             t->SetText(id);
             t->enabled = false;
@@ -60,7 +59,7 @@ void ShipyardAdapter::Start() {
         card.silver = engine::ElementScan::ParseInt(scan.Attr("silver").value_or("")).value_or(-1);
         card.gold = engine::ElementScan::ParseInt(scan.Attr("gold").value_or("")).value_or(-1);
         cards_.push_back(card);
-    }
+    });
     PanelParts::ScrollToTop(gameObject);
     // The sheet opens on the first ship not yet owned (its card shows it when it starts).
     PersistentStore::SetInt(keys::kShipId, OpeningShip());
@@ -69,13 +68,12 @@ void ShipyardAdapter::Start() {
 
 int ShipyardAdapter::OpeningShip() {
     int first = -1, opening = -1;
-    engine::ElementScan scan(files::kShipTable);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != "ship" || scan.Attr("shipyard") != "true") continue;
+    shiptable::ForEach([&](const engine::ElementScan& scan) {
+        if (scan.Attr("shipyard") != "true") return;
         int id = PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or(""));
         if (first < 0) first = id;
         if (opening < 0 && !InFleet(scan.Attr("prefab").value_or(""))) opening = id;
-    }
+    });
     return opening >= 0 ? opening : first;
 }
 

@@ -1,7 +1,7 @@
 #include "city/ShipyardClick.h"
 
 #include "city/ShipyardAdapter.h"
-#include "core/Names.h"
+#include "core/ShipTable.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Text.h"
 #include "panels/PanelParts.h"
@@ -42,10 +42,8 @@ void ShipyardClick::Start() {
 void ShipyardClick::GetShipDetail(int idx) {
     if (!b_looked) return;  // not started yet: the sheet's texts are not known
     bool found = false;
-    engine::ElementScan scan(files::kShipTable);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != "ship") continue;
-        if (PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or("")) != idx) continue;
+    shiptable::ForEach([&](const engine::ElementScan& scan) {
+        if (PanelParts::ParseDecimal("ship id", scan.Attr("id").value_or("")) != idx) return;
         engine::PersistentStore::SetInt(keys::kShipId, idx);
         s_type = LocalizeTypeShip(scan.Attr("type").value_or(""));
         s_health = scan.Attr("health").value_or("");
@@ -62,7 +60,7 @@ void ShipyardClick::GetShipDetail(int idx) {
             if (text) text->SetText(*value);
         if (g_img) g_img->SetSprite(scan.Attr("path_ico").value_or(""));
         found = true;
-    }
+    });
     if (!found) return;
     CompareWithCurrent();
     if (engine::GameObject* list = engine::GameObject::Find("CanvasShipyard/Panel/Panel/ScrollView"))
@@ -73,16 +71,15 @@ void ShipyardClick::CompareWithCurrent() {
     const int slot = engine::PersistentStore::GetInt(keys::kPrefabId);
     const std::string current = slot >= 1 && slot <= 3 ? engine::PersistentStore::GetString(keys::ShipSlot(slot)) : "";
     std::string type, health, speed, ballista, catapult, scorpio;
-    engine::ElementScan scan(files::kShipTable);
-    while (scan.Next()) {
-        if (scan.IsEnd() || scan.Name() != "ship" || current.empty() || scan.Attr("prefab") != current) continue;
+    shiptable::ForEach([&](const engine::ElementScan& scan) {
+        if (current.empty() || scan.Attr("prefab") != current) return;
         type = LocalizeTypeShip(scan.Attr("type").value_or(""));
         health = scan.Attr("health").value_or("");
         speed = scan.Attr("speed").value_or("");
         ballista = scan.Attr("ballista").value_or("");
         catapult = scan.Attr("catapult").value_or("");
         scorpio = scan.Attr("scorpio").value_or("");
-    }
+    });
     auto set = [](const char* path, const std::string& value) {
         engine::GameObject* go = engine::GameObject::Find(std::string("CanvasShipyard/Panel/Panel/Detail/") + path);
         if (auto* t = go ? go->GetComponent<engine::Text>() : nullptr) t->SetText(value);
