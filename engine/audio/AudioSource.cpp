@@ -8,10 +8,18 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/Settings.h"
 
 namespace engine {
 namespace {
+// What a scene entry sets and a dump shows of a source, besides its clip.
+const Field<AudioSource> kFields[] = {{"loop", &AudioSource::loop},
+                                      {"mute", &AudioSource::mute},
+                                      {"volume", &AudioSource::volume},
+                                      {"playOnAwake", &AudioSource::playOnAwake, kNotDumped},
+                                      {"carryAcrossLoads", &AudioSource::carryAcrossLoads, kNotDumped}};
+
 struct Live {
     std::vector<AudioSource*> all;
 };
@@ -33,11 +41,7 @@ void AudioSource::Deserialize(const Settings& s) {
         std::string path = s.String("clip");
         clip = path.empty() ? nullptr : AudioClip::Load(path);
     }
-    s.Read("loop", loop);
-    s.Read("mute", mute);
-    s.Read("volume", volume);
-    s.Read("playOnAwake", playOnAwake);
-    s.Read("carryAcrossLoads", carryAcrossLoads);
+    ReadFields(s, *this, kFields);
 }
 
 void AudioSource::Awake() {
@@ -105,8 +109,9 @@ void AudioSource::DumpExtra(nlohmann::json& j) const {
     nlohmann::json shots = nlohmann::json::array();
     for (const auto& v : oneShots_)
         if (v.active && v.clip) shots.push_back(v.clip->path());
-    j["audio"] = {{"clip", clip ? clip->path() : ""}, {"playing", isPlaying()}, {"mute", mute},
-                  {"volume", volume}, {"loop", loop}, {"oneShots", shots}};
+    nlohmann::json audio = {{"clip", clip ? clip->path() : ""}, {"playing", isPlaying()}, {"oneShots", shots}};
+    DumpFields(audio, *this, kFields);
+    j["audio"] = std::move(audio);
 }
 
 REGISTER_COMPONENT(AudioSource);
