@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/Settings.h"
 #include "engine/render/Font.h"
 
@@ -17,6 +18,15 @@ REGISTER_COMPONENT(TextMesh);
 namespace {
 constexpr int kDefaultFontSize = 13;
 
+// The plain fields a scene entry sets; a dump shows the text alone.
+const Field<TextMesh> kFields[] = {{"text", &TextMesh::text},
+                                   {"fontSize", &TextMesh::fontSize, kNotDumped},
+                                   {"characterSize", &TextMesh::characterSize, kNotDumped},
+                                   {"lineSpacing", &TextMesh::lineSpacing, kNotDumped},
+                                   {"tabSize", &TextMesh::tabSize, kNotDumped},
+                                   {"offsetZ", &TextMesh::offsetZ, kNotDumped},
+                                   {"richText", &TextMesh::richText, kNotDumped}};
+
 int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 }  // namespace
@@ -26,14 +36,8 @@ void TextMesh::Awake() {
 }
 
 void TextMesh::Deserialize(const Settings& s) {
-    s.Read("text", text);
-    s.Read("fontSize", fontSize);
-    s.Read("characterSize", characterSize);
+    ReadFields(s, *this, kFields);
     s.Read("color", color);
-    s.Read("lineSpacing", lineSpacing);
-    s.Read("tabSize", tabSize);
-    s.Read("offsetZ", offsetZ);
-    s.Read("richText", richText);
     if (s.Has("anchor")) anchor = ParseTextAnchor(s.String("anchor"), anchor);
     if (s.Has("fontStyle")) fontStyle = ParseFontStyle(s.String("fontStyle"), fontStyle);
     std::string a = s.String("alignment", "");
@@ -45,7 +49,7 @@ void TextMesh::Deserialize(const Settings& s) {
     if (!f.empty()) font = Font::Load(f);
 }
 
-void TextMesh::DumpExtra(nlohmann::json& j) const { j["text"] = text; }
+void TextMesh::DumpExtra(nlohmann::json& j) const { DumpFields(j, *this, kFields); }
 
 TextMesh::Built TextMesh::Key() const {
     Built k;

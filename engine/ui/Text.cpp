@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldTable.h"
 #include "engine/scene/Settings.h"
 #include "engine/render/Font.h"
 
@@ -13,14 +14,19 @@ namespace engine {
 
 REGISTER_COMPONENT(Text);
 
+namespace {
+// The plain fields a scene entry sets; a dump shows the text alone.
+const Field<Text> kFields[] = {{"text", &Text::text},
+                               {"fontSize", &Text::fontSize, kNotDumped},
+                               {"wrap", &Text::wrap, kNotDumped},
+                               {"lineSpacing", &Text::lineSpacing, kNotDumped},
+                               {"bestFit", &Text::bestFit, kNotDumped},
+                               {"minSize", &Text::minSize, kNotDumped}};
+}  // namespace
+
 void Text::Deserialize(const Settings& s) {
     Graphic::Deserialize(s);
-    s.Read("text", text);
-    s.Read("fontSize", fontSize);
-    s.Read("wrap", wrap);
-    s.Read("lineSpacing", lineSpacing);
-    s.Read("bestFit", bestFit);
-    s.Read("minSize", minSize);
+    ReadFields(s, *this, kFields);
     if (s.Has("fontStyle")) fontStyle = ParseFontStyle(s.String("fontStyle"), fontStyle);
     if (s.Has("alignment")) alignment = ParseTextAnchor(s.String("alignment"), alignment);
     if (s.Has("font")) {
@@ -29,7 +35,7 @@ void Text::Deserialize(const Settings& s) {
     }
 }
 
-void Text::DumpExtra(nlohmann::json& j) const { j["text"] = text; }
+void Text::DumpExtra(nlohmann::json& j) const { DumpFields(j, *this, kFields); }
 
 void Text::SetText(const std::string& value) {
     if (value == text) return;
