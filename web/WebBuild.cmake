@@ -32,7 +32,8 @@ add_link_options(${web_flags})
 
 set(D "${GALLEYS_WEB_DEPS}")
 add_library(galleys_libraries INTERFACE)
-target_include_directories(galleys_libraries INTERFACE
+# The libraries are system headers here as on a desktop: their own warnings are not ours.
+target_include_directories(galleys_libraries SYSTEM INTERFACE
   ${D}/include/SDL2 ${D}/include ${D}/include/freetype2 ${D}/include/libxml2 ${D}/include/imgui
   ${D}/include/bullet ${D}/include/libpng16 ${D}/include/harfbuzz ${D}/include/fribidi)
 # The Dear ImGui back end speaks OpenGL ES 3 here.
