@@ -9,19 +9,36 @@ using engine::Vector2;
 
 namespace {
 
+// The colours the settings' painted panels use (their prefab's ink and plate captions).
 const engine::Color kInk{0.23f, 0.14f, 0.06f, 1};
-const engine::Color kCream{0.97f, 0.92f, 0.80f, 1};
-const engine::Color kBlue{0.12f, 0.22f, 0.40f, 1};
-const engine::Color kLight{1, 0.97f, 0.88f, 1};
+const engine::Color kPlateText{1, 0.97f, 0.90f, 1};
+const engine::Color kDim{0.08f, 0.06f, 0.03f, 0.45f};
 
-// An object under `parent`, placed from its parent's top centre (canvas units, y down).
-engine::RectTransform* Place(GameObject* go, Vector2 centreFromTop, Vector2 size) {
+constexpr const char* kFrame = "Canvas/Sprites/panel_frame";
+constexpr const char* kRibbon = "Canvas/Sprites/title_ribbon";
+constexpr const char* kIcon = "Canvas/Sprites/ico_controls";
+constexpr const char* kClose = "Canvas/Sprites/btn_close";
+constexpr const char* kBindPlate = "Canvas/Sprites/btn_plate_blue";
+constexpr const char* kDefaultsPlate = "Canvas/Sprites/btn_plate_ochre";
+
+// An object under `parent`, placed from its parent's centre (canvas units, y up).
+engine::RectTransform* Place(GameObject* go, Vector2 fromCentre, Vector2 size) {
     auto* r = go->AddComponent<engine::RectTransform>();
-    r->anchorMin = r->anchorMax = {0.5f, 1.0f};
+    r->anchorMin = r->anchorMax = {0.5f, 0.5f};
     r->pivot = {0.5f, 0.5f};
-    r->anchoredPosition = {centreFromTop.x, -centreFromTop.y};
+    r->anchoredPosition = fromCentre;
     r->sizeDelta = size;
     return r;
+}
+
+engine::Image* Picture(engine::Transform* parent, const std::string& name, Vector2 at, Vector2 size,
+                       const char* sprite, bool takesTouches) {
+    GameObject* go = engine::CreateGameObject(name, parent);
+    Place(go, at, size);
+    auto* img = go->AddComponent<engine::Image>();
+    img->SetSprite(sprite);
+    img->raycastTarget = takesTouches;
+    return img;
 }
 
 engine::Text* Label(engine::Transform* parent, const std::string& name, Vector2 at, Vector2 size, int fontSize,
@@ -30,34 +47,36 @@ engine::Text* Label(engine::Transform* parent, const std::string& name, Vector2 
     Place(go, at, size);
     auto* t = go->AddComponent<engine::Text>();
     t->fontSize = fontSize;
+    t->fontStyle = engine::FontStyle::Bold;
     t->alignment = align;
     t->wrap = false;
     t->bestFit = true;
-    t->minSize = 12;
+    t->minSize = 14;
+    t->raycastTarget = false;
     t->SetColor(color);
     return t;
 }
 
-engine::Button* PlainButton(engine::Transform* parent, const std::string& name, Vector2 at, Vector2 size,
-                            engine::Text** caption) {
-    GameObject* go = engine::CreateGameObject(name, parent);
-    Place(go, at, size);
-    auto* img = go->AddComponent<engine::Image>();
-    img->SetColor(kBlue);
-    auto* b = go->AddComponent<engine::Button>();
+// A painted plate with its caption inset from the plate's edge, as the reset question's buttons.
+engine::Button* PlateButton(engine::Transform* parent, const std::string& name, Vector2 at, Vector2 size,
+                            const char* sprite, engine::Text** caption) {
+    engine::Image* img = Picture(parent, name, at, size, sprite, true);
+    auto* b = img->gameObject->AddComponent<engine::Button>();
     b->targetGraphic = img;
-    GameObject* txt = engine::CreateGameObject("Text", go->transform);
+    GameObject* txt = engine::CreateGameObject("Text", img->gameObject->transform);
     auto* r = txt->AddComponent<engine::RectTransform>();
     r->anchorMin = {0, 0};
     r->anchorMax = {1, 1};
-    r->sizeDelta = {-16, -8};
+    r->sizeDelta = {-36, -14};
     auto* t = txt->AddComponent<engine::Text>();
-    t->fontSize = 22;
+    t->fontSize = 24;
+    t->fontStyle = engine::FontStyle::Bold;
     t->alignment = engine::TextAnchor::MiddleCenter;
     t->wrap = false;
     t->bestFit = true;
-    t->minSize = 12;
-    t->SetColor(kLight);
+    t->minSize = 14;
+    t->raycastTarget = false;
+    t->SetColor(kPlateText);
     if (caption) *caption = t;
     return b;
 }
@@ -73,48 +92,79 @@ const char* const kLabels[] = {"ControlTurnLeft", "ControlTurnRight", "ControlFi
 
 ControlsPanel* ControlsPanel::Build(engine::Transform* settings, const std::string& buttonSprite) {
     if (!settings) return nullptr;
-    // The opener sits centred below the settings' four buttons, in their look.
+    // The opener sits centred below the settings' four buttons, in their look: a plank with its icon.
     GameObject* open = engine::CreateGameObject("btnControls", settings);
-    Place(open, {0, 462}, {360, 70});
+    Place(open, {0, -192}, {404, 84});
     auto* openImage = open->AddComponent<engine::Image>();
     if (!buttonSprite.empty()) openImage->SetSprite(buttonSprite);
     auto* opener = open->AddComponent<engine::Button>();
     opener->targetGraphic = openImage;
-    engine::Text* openText = Label(open->transform, "Text", {0, 0}, {300, 60}, 26, kInk);
+    {
+        GameObject* icon = engine::CreateGameObject("icon", open->transform);
+        auto* r = icon->AddComponent<engine::RectTransform>();
+        r->anchorMin = r->anchorMax = {0, 0.5f};
+        r->pivot = {0, 0.5f};
+        r->anchoredPosition = {18, -2};
+        r->sizeDelta = {58, 58};
+        auto* img = icon->AddComponent<engine::Image>();
+        img->SetSprite(kIcon);
+        img->raycastTarget = false;
+    }
+    GameObject* openTextGo = engine::CreateGameObject("Text", open->transform);
+    {
+        auto* r = openTextGo->AddComponent<engine::RectTransform>();
+        r->anchorMin = {0, 0};
+        r->anchorMax = {1, 1};
+        r->anchoredPosition = {42, -2};
+        r->sizeDelta = {-108, -16};
+    }
+    auto* openText = openTextGo->AddComponent<engine::Text>();
+    openText->fontSize = 23;
     openText->fontStyle = engine::FontStyle::Bold;
-    openText->GetComponent<engine::RectTransform>()->anchorMin = {0.5f, 0.5f};
-    openText->GetComponent<engine::RectTransform>()->anchorMax = {0.5f, 0.5f};
-    openText->GetComponent<engine::RectTransform>()->anchoredPosition = {20, 0};
+    openText->alignment = engine::TextAnchor::MiddleCenter;
+    openText->wrap = false;
+    openText->bestFit = true;
+    openText->minSize = 16;
+    openText->raycastTarget = false;
+    openText->SetColor({0.16f, 0.10f, 0.05f, 1});
 
+    // The sub-panel: a dimmed cover over the settings (it takes the touches meant for
+    // them) and a painted frame with a title ribbon and the round close button, as Audio's.
     GameObject* panel = engine::CreateGameObject(kName, settings);
     auto* rect = panel->AddComponent<engine::RectTransform>();
     rect->anchorMin = {0, 0};
     rect->anchorMax = {1, 1};
-    rect->sizeDelta = {-60, -100};  // inside the settings' frame, under its title
+    rect->sizeDelta = {1400, 900};
     auto* canvas = panel->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 11;
+    canvas->overrideSorting = true;
     canvas->enabled = false;
     auto* back = panel->AddComponent<engine::Image>();
-    back->SetColor(kCream);  // covers the settings' buttons and takes the touches meant for them
+    back->SetColor(kDim);
     auto* self = panel->AddComponent<ControlsPanel>();
     self->btnControls = opener;
     self->opener_ = openText;
     engine::Transform* t = panel->transform;
-    self->title_ = Label(t, "txtTitle", {0, 30}, {500, 40}, 28, kInk);
-    self->keysHeader_ = Label(t, "txtKeys", {80, 74}, {220, 30}, 22, kInk);
-    self->padHeader_ = Label(t, "txtPad", {300, 74}, {200, 30}, 22, kInk);
+    Picture(t, "Frame", {0, -10}, {820, 520}, kFrame, true);
+    engine::Image* ribbon = Picture(t, "imgTitle", {0, 208}, {400, 80}, kRibbon, false);
+    Picture(ribbon->gameObject->transform, "icon", {-142, 4}, {56, 56}, kIcon, false);
+    self->title_ = Label(ribbon->gameObject->transform, "txtTitle", {24, 3}, {270, 56}, 28, kInk);
+    self->keysHeader_ = Label(t, "txtKeys", {60, 140}, {220, 34}, 22, kInk);
+    self->padHeader_ = Label(t, "txtPad", {290, 140}, {220, 34}, 22, kInk);
     for (size_t i = 0; i < self->rows_.size(); ++i) {
         Row& row = self->rows_[i];
         row.action = controls::kActions[i];
-        const float y = 114.0f + 52.0f * static_cast<float>(i);
+        const float y = 88.0f - 56.0f * static_cast<float>(i);
         const std::string n = std::to_string(i + 1);
-        row.label = Label(t, "txtAction" + n, {-230, y}, {300, 42}, 22, kInk, engine::TextAnchor::MiddleLeft);
-        row.key = PlainButton(t, "btnKey" + n, {80, y}, {200, 42}, nullptr);
-        row.pad = PlainButton(t, "btnPad" + n, {300, y}, {200, 42}, nullptr);
+        row.label = Label(t, "txtAction" + n, {-230, y}, {300, 46}, 22, kInk, engine::TextAnchor::MiddleLeft);
+        row.key = PlateButton(t, "btnKey" + n, {60, y}, {210, 52}, kBindPlate, nullptr);
+        row.pad = PlateButton(t, "btnPad" + n, {290, y}, {210, 52}, kBindPlate, nullptr);
     }
-    engine::Button* defaults = PlainButton(t, "btnDefaults", {0, 392}, {280, 46}, &self->defaults_);
-    engine::Text* closeText = nullptr;
-    engine::Button* close = PlainButton(t, "btnClose", {360, 30}, {50, 42}, &closeText);
-    closeText->SetText("X");
+    engine::Button* defaults = PlateButton(t, "btnDefaults", {0, -200}, {300, 72}, kDefaultsPlate, &self->defaults_);
+    // Drawn last, so it sits over the frame's corner as on every other panel.
+    engine::Image* closeImage = Picture(t, "btnClose", {360, 190}, {72, 72}, kClose, true);
+    auto* close = closeImage->gameObject->AddComponent<engine::Button>();
+    close->targetGraphic = closeImage;
 
     opener->onClick.AddListener([self] { self->Open(); });
     defaults->onClick.AddListener([self] { self->Defaults(); });

@@ -4,7 +4,8 @@
 // key or pad button and binds it (core/Controls.h: an input another action
 // had is handed over, a menu's input is refused); Defaults puts every binding
 // back. Built by the settings panel beside its other sub-panels, with a
-// Controls button below them.
+// Controls button (a plank with its icon) below them; drawn with the same
+// frame, ribbon, plates and round close button as the other settings panels.
 #include <array>
 #include <string>
 
