@@ -1,5 +1,7 @@
 #include "city/BackKey.h"
 
+#include "core/PanelRefresh.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "panels/PanelSwitch.h"
@@ -46,6 +48,9 @@ bool BackKey::Back() {
         // A tutorial step waits for its own button: the key leaves it be.
         auto* root = panel->GetComponent<engine::Canvas>()->rootCanvas();
         if (root && root->gameObject->name == PanelSwitch::kTutorial) return true;
+        for (auto& c : panel->components())
+            if (auto* holder = dynamic_cast<BackKeyHolder*>(c.get()); holder && c->enabled && holder->HoldsBackKey())
+                return true;
         engine::Button* close = CloseButton(panel->transform);
         if (close && close->interactable) {
             close->Press();

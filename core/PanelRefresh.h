@@ -28,6 +28,15 @@ public:
     virtual void RefreshGoods() = 0;
 };
 
+// A panel that, for now, wants the back key (Escape, B) for itself: the back
+// key then leaves the panel open. The controls panel waiting for a key gives
+// the wait up on it.
+class BackKeyHolder {
+public:
+    virtual ~BackKeyHolder() = default;
+    virtual bool HoldsBackKey() const = 0;
+};
+
 // Finds the panel interface on the object at path; nullptr when either is
 // missing. A component switched off takes no requests.
 template <class T> T* FindPanel(const char* path);

@@ -225,17 +225,27 @@ void ControlsPanel::Wait(int slot) {
     Refresh();
 }
 
+bool ControlsPanel::HoldsBackKey() const { return waiting_ >= 0 || backTakenAt_ == engine::Time::frameCount; }
+
 void ControlsPanel::Update() {
     if (waiting_ < 0) return;
     if (engine::Time::frameCount == waitFrom_) return;  // the press that asked is not the answer
+    // The back key (whichever device the wait is for) gives the wait up and leaves the panel open.
+    for (const char* back : {"Escape", "AC Back", "Pad B"}) {
+        if (!engine::Input::GetKeyDown(back)) continue;
+        backTakenAt_ = engine::Time::frameCount;
+        waiting_ = -1;
+        Refresh();
+        return;
+    }
     const bool pad = waiting_ % 2 == 1;
     const auto& names = pad ? engine::Input::PadNames() : engine::Input::KeyNames();
     for (const std::string& n : names) {
         if (!engine::Input::GetKeyDown(n)) continue;
         const Row& row = rows_[static_cast<size_t>(waiting_ / 2)];
         const std::string why = controls::Rebind(row.action, n);
-        // Escape, Return or B give up the wait; any other refusal is said once and the wait goes on.
-        if (!why.empty() && n != "Escape" && n != "Return" && n != "Pad B") {
+        // Return gives up the wait too; any other refusal is said once and the wait goes on.
+        if (!why.empty() && n != "Return") {
             engine::Log::Info("controls: " + why);
             continue;
         }

@@ -11,9 +11,10 @@
 
 #include "core/Controls.h"
 #include "core/LocalizedTable.h"
+#include "core/PanelRefresh.h"
 #include "engine/Engine.h"
 
-class ControlsPanel : public engine::Component {
+class ControlsPanel : public engine::Component, public BackKeyHolder {
 public:
     static constexpr const char* kName = "CanvasControls";
 
@@ -23,6 +24,8 @@ public:
     engine::Button* btnControls = nullptr;  // the opener, on the settings panel
     // The binding being changed: waiting for its input, or none.
     bool Waiting() const { return waiting_ >= 0; }
+    // While it waits, and in the frame a back press gave the wait up, the back key is the wait's.
+    bool HoldsBackKey() const override;
 
     void Start() override;
     void Update() override;
@@ -47,6 +50,7 @@ private:
     engine::Text* opener_ = nullptr;
     int waiting_ = -1;       // row * 2 + (pad ? 1 : 0)
     long waitFrom_ = 0;      // the frame the wait began: the press that began it is not the answer
+    long backTakenAt_ = -1;  // the frame a back press gave the wait up
     LocalizedTable loc_;
     std::string Word(const char* key) const;
     void Wait(int slot);

@@ -18,7 +18,7 @@ std::string Caption(engine::testing::GameHarness& h, const std::string& button) 
 }  // namespace
 
 // The settings' controls panel rebinds by the next key or pad button pressed:
-// a menu's key is refused and the wait goes on, Escape or B give it up, another
+// a menu's key is refused and the wait goes on, Escape or B give it up (and only it), another
 // action's input is handed over, Defaults puts everything back; the store keeps it.
 TEST(ControlsPanelTest, AButtonPressedTakesTheNextKeyOrPadButton) {
     engine::testing::GameHarness h(testsupport::Options{});
@@ -48,10 +48,30 @@ TEST(ControlsPanelTest, AButtonPressedTakesTheNextKeyOrPadButton) {
     EXPECT_EQ(Caption(h, "btnPad1"), "LB");
     EXPECT_EQ(controls::Pad(controls::Action::TurnLeft), "Pad Left Shoulder");
 
-    ASSERT_TRUE(h.Click(std::string(kPanel) + "/btnPad2"));
-    h.Pad("B");  // back: the wait is given up with the panel
+    // The back key, from either hand and for either kind of wait, gives up the wait
+    // alone: the binding stays and the panel stays open.
+    struct BackCase {
+        const char* button;
+        bool pad;  // the back press comes from the pad's B, else Escape
+        const char* shows;
+    };
+    for (const BackCase& c : {BackCase{"btnPad2", true, "RT"}, BackCase{"btnPad2", false, "RT"},
+                              BackCase{"btnKey2", true, "D"}, BackCase{"btnKey2", false, "D"}}) {
+        SCOPED_TRACE(std::string(c.button) + (c.pad ? " / Pad B" : " / Escape"));
+        ASSERT_TRUE(h.Click(std::string(kPanel) + "/" + c.button));
+        if (c.pad)
+            h.Pad("B");
+        else
+            h.Key("Escape");
+        EXPECT_TRUE(testsupport::CanvasOn(h, kPanel));
+        EXPECT_EQ(Caption(h, c.button), c.shows);
+        h.Step(2);
+        EXPECT_TRUE(testsupport::CanvasOn(h, kPanel));
+    }
+    EXPECT_EQ(controls::Key(controls::Action::TurnRight), "D");
+    EXPECT_EQ(controls::Pad(controls::Action::TurnRight), "Pad Right Trigger");
+    h.Pad("B");  // with no wait, back closes the panel as on every other
     EXPECT_FALSE(testsupport::CanvasOn(h, kPanel));
-    EXPECT_EQ(Caption(h, "btnPad2"), "RT");
     ASSERT_TRUE(h.Click("CanvasSystemSettings/Panel/Panel/btnControls"));
 
     ASSERT_TRUE(h.Click(std::string(kPanel) + "/btnDefaults"));
