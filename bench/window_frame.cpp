@@ -15,7 +15,8 @@
 // driver's count of fragment shader invocations (pipeline statistics) where it
 // has one: llvmpipe counts every covered fragment there, before its early
 // depth test, so that figure shows what the depth test had to turn away. WINDOW_FRAME_SHOTS=DIR
-// also saves each scene's last frame there as a picture.
+// also saves each scene's last frame there as a picture; WINDOW_FRAME_SCENES=map,city
+// measures only the scenes named.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -201,7 +202,10 @@ int main() {
                 "(glFinish) and swapped; median of %d blocks of %d frames after %d frames of settling\n",
                 kFrameBudgetMs, kWidth, kHeight, kBlocks, kBlockFrames, kSettleFrames);
     std::fflush(stdout);
+    // WINDOW_FRAME_SCENES=map,arena_3 measures only those (for profiling one scene).
+    const char* only = getenv("WINDOW_FRAME_SCENES");
     for (const Scene& s : scenes) {
+        if (only && *only && ("," + std::string(only) + ",").find("," + s.label + ",") == std::string::npos) continue;
         const Result r = Measure(s, s.battle ? battle.root.string() : engine::testing::GameHarness::GameContentRoot(),
                                  statistics);
         if (!r.error.empty()) {

@@ -86,6 +86,7 @@ struct RenderService::Gl {
         GLsizei count = 0;
         const Texture* texture = nullptr;
         bool alpha = false, additive = false;
+        bool opaque = false;  // full alpha everywhere: drawn without blending, to the same pixels
         MeshRenderer* renderer = nullptr;
     };
     std::vector<Run> runs;
@@ -340,14 +341,14 @@ struct RenderService::Gl {
         }
     }
 
-    void AddRun(const Texture* tex, bool alpha, bool additive, size_t firstVertex) {
+    void AddRun(const Texture* tex, bool alpha, bool additive, size_t firstVertex, bool opaque = false) {
         GLint first = static_cast<GLint>(firstVertex);
         GLsizei count = static_cast<GLsizei>(stream.size() - firstVertex);
         if (count == 0) return;
         if (!runs.empty()) {
             Run& last = runs.back();
             if (!last.mesh && last.texture == tex && last.alpha == alpha && last.additive == additive &&
-                last.first + last.count == first) {
+                last.opaque == opaque && last.first + last.count == first) {
                 last.count += count;
                 return;
             }
@@ -358,6 +359,7 @@ struct RenderService::Gl {
         r.texture = tex;
         r.alpha = alpha;
         r.additive = additive;
+        r.opaque = opaque;
         runs.push_back(r);
     }
 
@@ -365,6 +367,8 @@ struct RenderService::Gl {
         for (int i : {0, 1, 2, 0, 2, 3})
             stream.push_back({p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
     }
+
+    static bool FullAlpha(const Texture* t) { return t ? t->opaque() : Texture::White()->opaque(); }
 
     static Color Tint(const Renderer* r, const Color& c) {
         if (!r->sharedMaterial) return c;
@@ -494,8 +498,10 @@ struct RenderService::Gl {
                 if (!s->LocalQuad(c, uv)) continue;
                 Matrix4x4 m = s->transform()->localToWorldMatrix();
                 for (auto& p : c) p = Vector3(m * Vector4(p, 1.0f));
-                Quad(c, uv, Tint(s, s->color));
-                AddRun(s->sprite->texture.get(), false, false, first);
+                const Color tint = Tint(s, s->color);
+                Quad(c, uv, tint);
+                const Texture* tex = s->sprite->texture.get();
+                AddRun(tex, false, false, first, tint.a >= 1.0f && FullAlpha(tex));
                 ++stats.sprites;
             } else if (it.kind == Item::Text) {
                 auto* r = static_cast<MeshRenderer*>(it.renderer);
@@ -541,10 +547,14 @@ struct RenderService::Gl {
         glDepthFunc(GL_LEQUAL);
         for (const Run& r : runs) {
             if (r.mesh) {
+                glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 DrawMesh(f, r.renderer, stats);
                 continue;
             }
+            // Blending an opaque picture only reads back what it overwrites.
+            if (r.opaque) glDisable(GL_BLEND);
+            else glEnable(GL_BLEND);
             glDisable(GL_CULL_FACE);
             if (r.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -575,8 +585,10 @@ struct RenderService::Gl {
         const int W = Screen::width, H = Screen::height;
         stream.clear();
         std::vector<std::pair<GLint, GLsizei>> ranges;
+        std::vector<char> opaque;
         for (const auto& b : ui.batches) {
             GLint first = static_cast<GLint>(stream.size());
+            bool full = !b.alphaTexture && FullAlpha(b.texture.get());
             const size_t n = b.vertices.size() - b.vertices.size() % 3;
             for (size_t i = 0; i < n; i += 3) {
                 // A triangle whose vertices are all fully transparent changes no
@@ -586,11 +598,13 @@ struct RenderService::Gl {
                 if (t[0].color.a <= 0.0f && t[1].color.a <= 0.0f && t[2].color.a <= 0.0f) continue;
                 for (int k = 0; k < 3; ++k) {
                     const UIVertex& v = t[k];
+                    full = full && v.color.a >= 1.0f;
                     stream.push_back({v.position.x, v.position.y, 0.0f, v.uv.x, v.uv.y, v.color.r, v.color.g,
                                       v.color.b, v.color.a});
                 }
             }
             ranges.emplace_back(first, static_cast<GLsizei>(stream.size() - first));
+            opaque.push_back(full);
         }
         UploadStream();
         glViewport(0, 0, W, H);
@@ -618,6 +632,8 @@ struct RenderService::Gl {
                 glDisable(GL_SCISSOR_TEST);
             }
             if (sprite->builtin[kAlphaTexture] >= 0) glUniform1i(sprite->builtin[kAlphaTexture], b.alphaTexture ? 1 : 0);
+            if (opaque[i]) glDisable(GL_BLEND);
+            else glEnable(GL_BLEND);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureName(b.texture.get()));
             glDrawArrays(GL_TRIANGLES, ranges[i].first, ranges[i].second);

@@ -415,7 +415,7 @@ bool DecodeFile(const std::string& file, int& w, int& h, std::vector<uint8_t>& o
 // would read it now: 8-bit RGB or RGBA, not interlaced, and no chunk before
 // the image data that changes colours (gamma, profiles, palette,
 // transparency). False for anything else, which is read at once as before.
-bool DeferrablePng(const std::string& file, int& w, int& h) {
+bool DeferrablePng(const std::string& file, int& w, int& h, bool& opaque) {
     std::ifstream in(file, std::ios::binary);
     unsigned char b[33];
     if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
@@ -437,6 +437,7 @@ bool DeferrablePng(const std::string& file, int& w, int& h) {
     }
     w = static_cast<int>(W);
     h = static_cast<int>(H);
+    opaque = colour == 2;  // RGB without tRNS: every pixel decodes with alpha 255
     return true;
 }
 }  // namespace
@@ -645,12 +646,14 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, bool decodeAhead
         return nullptr;
     }
     int w = 0, h = 0;
-    if (DeferrablePng(file->string(), w, h)) {
+    bool opaque = false;
+    if (DeferrablePng(file->string(), w, h, opaque)) {
         auto t = std::make_shared<Texture>();
         t->width = w;
         t->height = h;
         t->format = TextureFormat::RGBA8;
         t->name = path;
+        if (opaque) t->opaqueVersion = t->version;
         t->pending_ = std::make_shared<PendingDecode>();
         t->pending_->file = file->string();
         t->pending_->path = path;
@@ -683,6 +686,7 @@ std::shared_ptr<Texture> Texture::White() {
         w = std::make_shared<Texture>(1, 1, TextureFormat::RGBA8);
         w->SetPixel(0, 0, 255, 255, 255, 255);
         w->name = "white";
+        w->opaqueVersion = w->version;
     }
     return w;
 }

@@ -34,6 +34,11 @@ public:
     mutable std::vector<uint8_t> pixels;
     unsigned version = 1;         // bump after changing pixels
     std::string name;
+    // The version whose every pixel is known to have full alpha (a PNG with
+    // no alpha channel and no transparency); 0 when not known. The renderer
+    // draws such a picture without blending, which leaves the same pixels.
+    unsigned opaqueVersion = 0;
+    bool opaque() const { return opaqueVersion != 0 && opaqueVersion == version; }
 
     // Renderer-owned GPU handle; 0 until uploaded. glContext tells which GL
     // context the handle belongs to (see engine/render/GpuObjects.h).

@@ -114,15 +114,16 @@ TEST_F(TextureLoadTest, PixelsComeWhenFirstNeededAndEqualWhatSdlImageReads) {
         int w, h;
         bool plain;     // colour chunks stripped, as in the game's pictures
         bool deferred;  // plain 8-bit RGB and RGBA wait; everything else is read at once
+        bool opaque;    // known to have full alpha everywhere (drawn without blending)
     };
-    const Case cases[] = {{"rgba", PNG_FORMAT_RGBA, 37, 21, true, true},
-                          {"rgb", PNG_FORMAT_RGB, 16, 9, true, true},
-                          {"bgra", PNG_FORMAT_BGRA, 3, 1, true, true},
-                          {"wide", PNG_FORMAT_RGB, 300, 2, true, true},
-                          {"withGamma", PNG_FORMAT_RGBA, 6, 5, false, false},
-                          {"gray", PNG_FORMAT_GRAY, 5, 3, true, false},
-                          {"grayAlpha", PNG_FORMAT_GA, 8, 8, true, false},
-                          {"linear", PNG_FORMAT_LINEAR_RGB_ALPHA, 4, 4, false, false}};
+    const Case cases[] = {{"rgba", PNG_FORMAT_RGBA, 37, 21, true, true, false},
+                          {"rgb", PNG_FORMAT_RGB, 16, 9, true, true, true},
+                          {"bgra", PNG_FORMAT_BGRA, 3, 1, true, true, false},
+                          {"wide", PNG_FORMAT_RGB, 300, 2, true, true, true},
+                          {"withGamma", PNG_FORMAT_RGBA, 6, 5, false, false, false},
+                          {"gray", PNG_FORMAT_GRAY, 5, 3, true, false, false},
+                          {"grayAlpha", PNG_FORMAT_GA, 8, 8, true, false, false},
+                          {"linear", PNG_FORMAT_LINEAR_RGB_ALPHA, 4, 4, false, false, false}};
     for (const Case& c : cases) {
         WritePng(File(c.name), c.w, c.h, c.format);
         if (c.plain) StripColourChunks(File(c.name));
@@ -146,7 +147,18 @@ TEST_F(TextureLoadTest, PixelsComeWhenFirstNeededAndEqualWhatSdlImageReads) {
         EXPECT_EQ(t->pixels, ReadWithSdl(File(c.name), w, hh));
         EXPECT_EQ(Texture::DecodedPixels(), before + static_cast<long>(c.w) * c.h);
         EXPECT_EQ(Texture::Load(std::string("Pictures/") + c.name), t);
+        EXPECT_EQ(t->opaque(), c.opaque);
+        if (t->opaque()) {
+            for (size_t i = 3; i < t->pixels.size(); i += 4) ASSERT_EQ(t->pixels[i], 255) << "pixel " << i / 4;
+        }
     }
+    // A picture changed by the game is no longer known to be opaque: a hole
+    // cut into it must blend.
+    auto cut = Texture::Load("Pictures/rgb");
+    cut->SetPixel(1, 1, 0, 0, 0, 0);
+    cut->Apply();
+    EXPECT_FALSE(cut->opaque());
+    EXPECT_TRUE(Texture::White()->opaque());
     // A copy of a picture still pending has its pixels too.
     Texture::ClearCache();
     auto fresh = Texture::Load("Pictures/wide");
