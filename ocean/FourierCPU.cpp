@@ -14,6 +14,8 @@ namespace {
 constexpr int kFastMinSize = 8;
 // Floats per column stripe: a stripe of a 512 grid (256 KB) stays in L2.
 constexpr int kStripeFloats = 128;
+// Floats per column stripe of the fused evaluation from a grid of 128 up.
+constexpr int kEvaluateStripeFloats = 64;
 // Three stripes of 128 floats of a 512 grid (768 KB) still stay in L2.
 constexpr size_t kEvaluateScratchBytes = 800 * 1024;
 
@@ -108,8 +110,10 @@ void FourierCPU::BuildFastTables() {
     // Rows hold 2n or 4n floats; the stripe must divide both.
     m_stripe = std::min(kStripeFloats, 2 * n);
     m_scratch.assign(static_cast<size_t>(m_stripe) * n, 0.0f);
-    // Three stripes of the fused evaluation stay in L2.
-    m_evaluateStripe = std::min(kStripeFloats, 2 * n);
+    // Three stripes of the fused evaluation stay in L2; from 128 up,
+    // narrower stripes (three of 128 x 64 floats fit in L2 with room to spare
+    // for the coefficients streaming past) measured faster.
+    m_evaluateStripe = n >= 128 ? kEvaluateStripeFloats : std::min(kStripeFloats, 2 * n);
     while (m_evaluateStripe > 16 && 3 * sizeof(float) * m_evaluateStripe * n > kEvaluateScratchBytes)
         m_evaluateStripe /= 2;
     const size_t perRow = std::max<size_t>(3 * static_cast<size_t>(m_evaluateStripe),
