@@ -3,6 +3,7 @@
 #include "core/BuildSettings.h"
 #include "core/FirstTimeStartApp.h"
 #include "core/Localization.h"
+#include "core/Names.h"
 #include "core/PanelRefresh.h"
 #include "core/StoreKeys.h"
 #include "engine/ui/Button.h"
@@ -128,6 +129,10 @@ void SystemSettingsData::ResetAll() {
     if (GameObject* controlsPanel = GameObject::Find(std::string(kPanel) + ControlsPanel::kName))
         if (auto* panel = controlsPanel->GetComponent<ControlsPanel>()) panel->Refresh();
     PanelSwitch::Show(CanvasResetAll, true);
+    // The erased choice of language took the texts' language with it: every panel
+    // reads its texts again, as after a pick in the language list. The fresh map
+    // opens on the tutorial's first panel, which is where the notice would lead.
+    if (PersistentStore::GetString(keys::kLangfile) != s_langfile) engine::SceneManager::LoadScene(scenes::kMap);
 }
 
 void SystemSettingsData::OpenLanguages() {

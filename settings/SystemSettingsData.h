@@ -48,7 +48,10 @@ public:
     void CancelReset();
     void ConfirmReset();
     // Erases the progress (the rewarded-video allowance survives), writes the
-    // first-start values and shows them, and shows the notice.
+    // first-start values and shows them, and shows the notice. When the erased
+    // choice of language changes the texts, the map loads again at once in the
+    // device's language, as after a pick in the language list, and starts as a
+    // new game does, on the tutorial's first panel.
     void ResetAll();
     void OpenLanguages();
     void OpenReview();

@@ -93,27 +93,43 @@ TEST(SettingsPanelTest, ResetKeepsOnlyTheVideoAllowanceAndWritesTheStartValues) 
                                  "audioVolume|float|0.5\ngold|int|0\nlangfile|string|english\n"
                                  "language|string|English\nlevel|int|0\nprefab1|string|goEgyptBoat1\n"
                                  "prefab2|string|\nprefab3|string|\nprefab_id|int|1\nscore|int|0\nsilver|int|0\n");
-        EXPECT_TRUE(CanvasOn(h, P(kPanel, "CanvasResetAll")));
-        // The notice speaks the language the panel started in.
-        EXPECT_EQ(h.Text(P(kPanel, "CanvasResetAll/Panel/Message")),
-                  "Весь прогресс удалён. Ваше плавание начинается заново.");
+        // The Russian choice went with the rest: the map loads again in the device's English
+        // at once, as after a pick in the language list, and starts as a new game, on the
+        // tutorial's first panel.
+        h.Step(2);
+        EXPECT_TRUE(CanvasOn(h, "CanvasTutorial1/CanvasBegin"));
+        EXPECT_FALSE(CanvasOn(h, "CanvasSystemSettings"));
+        EXPECT_EQ(h.Text(P(kPanel, "btnReset/Text")), "Reset progress");
+        EXPECT_EQ(h.Text(P(kPanel, "CanvasControls/imgTitle/txtTitle")), "Controls");
         for (const char* t : {"p_score/t_level", "p_score/t_score", "p_money/t_silver", "p_money/t_gold"})
             EXPECT_EQ(h.Text(std::string("CanvasUI/ScrollViewUp/ContentCenter/") + t), "0") << t;
         EXPECT_EQ(h.Text(P(kAudio, "tAudioVolume")), "50%");
-        // The music stays as it was until the map loads again.
-        EXPECT_EQ(MapMusic(h)->mute, *mute != 0);
-
-        ASSERT_TRUE(h.Click(P(kPanel, "CanvasResetAll/Panel/btnCloseResetAll")));
-        EXPECT_FALSE(CanvasOn(h, P(kPanel, "CanvasResetAll")));
-        EXPECT_TRUE(CanvasOn(h, "CanvasSystemSettings"));
-        ASSERT_TRUE(h.Click(P(kPanel, "btnClose")));
-        h.Step(2);
         EXPECT_EQ(PersistentStore::GetString("audioMute"), "false");
         EXPECT_FALSE(h.Find(P(kAudio, "tglMuteAudio"))->GetComponent<engine::Toggle>()->isOn);
         EXPECT_FALSE(MapMusic(h)->mute);
-        EXPECT_EQ(h.Text(P(kPanel, "btnReset/Text")), "Reset progress");
         EXPECT_EQ(PersistentStore::GetInt("adtimes"), 2);
     }
+}
+
+// A reset that leaves the language as it was keeps the map: the notice shows at once and
+// closes back onto the settings sheet.
+TEST(SettingsPanelTest, AResetInTheDeviceLanguageShowsItsNoticeOnTheSameMap) {
+    GameHarness h;
+    PlayedStore();
+    PersistentStore::SetInt("gold", 70);
+    OpenMap(h);
+    engine::GameObject* map = h.Find("CanvasSystemSettings");
+    ASSERT_TRUE(h.Click(kSettingsButton));
+    ASSERT_TRUE(h.Click(P(kPanel, "btnReset")));
+    ASSERT_TRUE(h.Click(P(kPanel, "CanvasResetConfirm/Panel/btnConfirmReset")));
+    h.Step(2);
+    EXPECT_EQ(h.Find("CanvasSystemSettings"), map);  // not loaded again
+    EXPECT_EQ(PersistentStore::GetInt("gold"), 0);
+    EXPECT_TRUE(CanvasOn(h, P(kPanel, "CanvasResetAll")));
+    EXPECT_EQ(h.Text(P(kPanel, "CanvasResetAll/Panel/Message")), "All progress has been erased. Your voyage begins anew.");
+    ASSERT_TRUE(h.Click(P(kPanel, "CanvasResetAll/Panel/btnCloseResetAll")));
+    EXPECT_FALSE(CanvasOn(h, P(kPanel, "CanvasResetAll")));
+    EXPECT_TRUE(CanvasOn(h, "CanvasSystemSettings"));
 }
 
 TEST(SettingsPanelTest, TheAudioPanelShowsAndStoresTheVolume) {
