@@ -75,7 +75,7 @@ TEST(SettingsPanelTest, ResetKeepsOnlyTheVideoAllowanceAndWritesTheStartValues) 
             ASSERT_TRUE(h.Click(P(kPanel, "btnReset")));
             EXPECT_TRUE(CanvasOn(h, P(kPanel, "CanvasResetConfirm")));
             EXPECT_EQ(h.Text(P(kPanel, "CanvasResetConfirm/Panel/Message")),
-                      "Уровень, очки, серебро, золото, корабли, товары, побеждённые враги, задания и обучение будут "
+                      "Уровень, очки, серебро, золото, корабли, товары, побеждённые враги, задания, обучение и управление будут "
                       "стёрты навсегда. Счётчик видео с наградой останется как есть.");
             EXPECT_EQ(h.Text(P(kPanel, "CanvasResetConfirm/Panel/btnConfirmReset/Text")), "Стереть всё");
             ASSERT_TRUE(h.Click(P(kPanel, cancel)));
