@@ -150,7 +150,8 @@ try {
   // 1280x720, served cross-origin isolated.
   page = await openPage({ width: 1280, height: 720 });
   step("the page loads and shows its progress");
-  await page.goto(url);
+  // Seeded, on fixed 1/60 s frames: the battle plays the same whatever the frame rate.
+  await page.goto(url + "?seed=7&fixed-step");
   await page.waitForSelector("#loading", { visible: true, timeout: 20000 });
   await waitScene(page, "1_StrategicMap", 60);
   const isolated = await page.evaluate(() => self.crossOriginIsolated);
@@ -231,7 +232,7 @@ try {
   // A phone held sideways.
   step("a phone's landscape screen (844x390)");
   page = await openPage({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-  await page.goto(url + build + "/galleys.html");
+  await page.goto(url + build + "/galleys.html?seed=7&fixed-step");
   await waitScene(page, "1_StrategicMap", 60);
   await shot(page, "map-844x390");
   step("a finger drags the map");

@@ -16,11 +16,13 @@ var Module = typeof Module !== "undefined" ? Module : {};
   Module.canvas = canvas;
   Module.arguments = ["--data", "/data", "--store", "/data/prefs.sqlite",
                       "--size", size(canvas.clientWidth || innerWidth) + "x" + size(canvas.clientHeight || innerHeight)];
-  // The browser check's own scene, e.g. ?scene=4_ArenaScene&seed=7 (the game refuses bad values itself).
+  // The browser check's own settings, e.g. ?seed=7&fixed-step: the same battle on the same
+  // 1/60 s frames every run, however fast the page draws (the game refuses bad values itself).
   const query = new URLSearchParams(location.search);
   for (const name of ["scene", "seed", "device-language"])
     if (query.get(name)) Module.arguments.push("--" + name, query.get(name));
   if (query.has("fps")) Module.arguments.push("--fps");
+  if (query.has("fixed-step")) Module.arguments.push("--fixed-step");
 
   // Progress: the package loader reports "Downloading data... (done/total)".
   let started = false;

@@ -35,14 +35,17 @@ PY
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
-serve() { # port-file, extra args
-  python3 web/serve.py --root build-web --port 0 "${@:2}" >"$1" 2>&1 &
-  pids+=($!)
+# Started here, not in a command substitution, so the trap knows their ids.
+python3 web/serve.py --root build-web --port 0 >"$out/serve.log" 2>&1 &
+pids+=($!)
+python3 web/serve.py --root build-web --port 0 --no-isolation >"$out/serve-plain.log" 2>&1 &
+pids+=($!)
+address() { # the address a server printed
   for _ in $(seq 50); do grep -q "served at" "$1" 2>/dev/null && break; sleep 0.1; done
   grep -o "http://127.0.0.1:[0-9]*/" "$1"
 }
-isolated=$(serve "$out/serve.log")
-plain=$(serve "$out/serve-plain.log" --no-isolation)
+isolated=$(address "$out/serve.log")
+plain=$(address "$out/serve-plain.log")
 # Beside its node_modules: an ES module finds its imports from where it lies.
 cp web/check.mjs "$node_dir/check.mjs"
 node "$node_dir/check.mjs" --url "$isolated" --plain-url "$plain" \
