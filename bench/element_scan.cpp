@@ -26,6 +26,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/xml/ElementScan.h"
 #include "engine/xml/LibXml.h"
+#include "seconds_per_call.h"
 
 namespace {
 
@@ -141,24 +142,6 @@ BENCHMARK(BM_LibXml2SaxLookupReference);
 BENCHMARK(BM_ElementScanLookupFromFile);
 BENCHMARK(BM_LibXml2ParseReference);
 
-// Seconds per call: the best of several rounds, each long enough to time.
-double SecondsPerCall(void (*fn)()) {
-    using clock = std::chrono::steady_clock;
-    double best = 1e9;
-    for (int round = 0; round < 7; ++round) {
-        int calls = 0;
-        auto start = clock::now();
-        double elapsed = 0;
-        do {
-            for (int i = 0; i < 50; ++i) fn();
-            calls += 50;
-            elapsed = std::chrono::duration<double>(clock::now() - start).count();
-        } while (elapsed < 0.05);
-        best = std::min(best, elapsed / calls);
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,10 +164,10 @@ int main(int argc, char** argv) {
     // Interleaved rounds: each subject's best counts.
     double sax = 1e9, parse = 1e9, scan = 1e9, fromFile = 1e9;
     for (int round = 0; round < 3; ++round) {
-        sax = std::min(sax, SecondsPerCall(&SaxReference));
-        scan = std::min(scan, SecondsPerCall(&LookupInMemory));
-        fromFile = std::min(fromFile, SecondsPerCall(&LookupFromFile));
-        parse = std::min(parse, SecondsPerCall(&ParseReference));
+        sax = std::min(sax, SecondsPerCall(&SaxReference, 50, 0.05));
+        scan = std::min(scan, SecondsPerCall(&LookupInMemory, 50, 0.05));
+        fromFile = std::min(fromFile, SecondsPerCall(&LookupFromFile, 50, 0.05));
+        parse = std::min(parse, SecondsPerCall(&ParseReference, 50, 0.05));
     }
     std::printf("lookup us: scan=%.2f scan_from_file=%.2f sax2=%.2f tree_parse=%.2f\n", scan * 1e6, fromFile * 1e6,
                 sax * 1e6, parse * 1e6);

@@ -20,6 +20,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/resources/Resources.h"
+#include "seconds_per_call.h"
 
 namespace {
 
@@ -72,23 +73,6 @@ BENCHMARK(BM_ArabicMeasure);
 BENCHMARK(BM_ArabicLayout);
 BENCHMARK(BM_HarfBuzzShapeReference);
 
-double SecondsPerCall(void (*fn)()) {
-    using clock = std::chrono::steady_clock;
-    double best = 1e9;
-    for (int round = 0; round < 7; ++round) {
-        int calls = 0;
-        auto start = clock::now();
-        double elapsed = 0;
-        do {
-            for (int i = 0; i < 20; ++i) fn();
-            calls += 20;
-            elapsed = std::chrono::duration<double>(clock::now() - start).count();
-        } while (elapsed < 0.03);
-        best = std::min(best, elapsed / calls);
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,12 +100,12 @@ int main(int argc, char** argv) {
 
     double lm = 1e9, ll = 1e9, lr = 1e9, am = 1e9, al = 1e9, ar = 1e9;
     for (int round = 0; round < 3; ++round) {
-        lr = std::min(lr, SecondsPerCall(&LatinReference));
-        lm = std::min(lm, SecondsPerCall(&LatinMeasure));
-        ll = std::min(ll, SecondsPerCall(&LatinLayout));
-        ar = std::min(ar, SecondsPerCall(&ArabicReference));
-        am = std::min(am, SecondsPerCall(&ArabicMeasure));
-        al = std::min(al, SecondsPerCall(&ArabicLayout));
+        lr = std::min(lr, SecondsPerCall(&LatinReference, 20, 0.03));
+        lm = std::min(lm, SecondsPerCall(&LatinMeasure, 20, 0.03));
+        ll = std::min(ll, SecondsPerCall(&LatinLayout, 20, 0.03));
+        ar = std::min(ar, SecondsPerCall(&ArabicReference, 20, 0.03));
+        am = std::min(am, SecondsPerCall(&ArabicMeasure, 20, 0.03));
+        al = std::min(al, SecondsPerCall(&ArabicLayout, 20, 0.03));
     }
     std::printf("us per sentence: latin measure=%.2f layout=%.2f sdl_ttf=%.2f; arabic measure=%.2f layout=%.2f "
                 "harfbuzz=%.2f\n", lm * 1e6, ll * 1e6, lr * 1e6, am * 1e6, al * 1e6, ar * 1e6);

@@ -71,13 +71,7 @@ private:
                 f = std::move(queue_.front());
                 queue_.pop_front();
             }
-            try {
-                f();
-            } catch (const std::exception& e) {
-                Log::Error(std::string("worker task failed: ") + e.what());
-            } catch (...) {
-                Log::Error("worker task failed");
-            }
+            RunInline(f);
             {
                 std::lock_guard<std::mutex> lock(m_);
                 --pending_;
