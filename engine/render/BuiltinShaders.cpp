@@ -90,6 +90,14 @@ void main() {
 }
 )";
 
+// Untextured sprites and UI (a white picture times the colour is the colour):
+// no sampling for a dimmed screen or a plain panel.
+const char* kColorFragment = R"(#version 330 core
+in vec4 v_Color;
+out vec4 o_Color;
+void main() { o_Color = v_Color; }
+)";
+
 const char* kTextFragment = R"(#version 330 core
 in vec2 v_UV;
 in vec4 v_Color;
@@ -154,6 +162,7 @@ const bool registered = [] {
     Shader::Register("Unlit", kMeshVertex, kUnlitFragment);
     Shader::Register("Sprite", kSpriteVertex, kSpriteFragment);
     Shader::Register("Text", kSpriteVertex, kTextFragment);
+    Shader::Register("Sprite/Color", kSpriteVertex, kColorFragment);
     Shader::Register("Skybox/Gradient", kSkyGradientVertex, kSkyGradientFragment);
     Shader::Register("Skybox/6 Sided", kSkyBoxVertex, kSkyBoxFragment);
     return true;

@@ -615,13 +615,20 @@ struct RenderService::Gl {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         Frame f;
         f.viewProjection = glm::ortho(0.0f, static_cast<float>(W), 0.0f, static_cast<float>(H), -1.0f, 1.0f);
-        const Program* sprite = Use("Sprite");
-        if (!sprite) return;
-        SetBuiltins(*sprite, f, Matrix4x4(1.0f));
+        const Program* sprite = nullptr;
+        bool untextured = false;
         glBindVertexArray(streamVao);
         for (size_t i = 0; i < ui.batches.size(); ++i) {
             const auto& b = ui.batches[i];
             if (ranges[i].second == 0) continue;
+            // No picture: the colour alone, without a texture lookup per fragment.
+            const bool plain = !b.texture && !b.alphaTexture;
+            if (!sprite || plain != untextured) {
+                sprite = Use(plain ? "Sprite/Color" : "Sprite");
+                if (!sprite) return;
+                untextured = plain;
+                SetBuiltins(*sprite, f, Matrix4x4(1.0f));
+            }
             if (b.clip) {
                 int x = static_cast<int>(std::floor(b.clipRect.x)), y = static_cast<int>(std::floor(b.clipRect.y));
                 int w = static_cast<int>(std::ceil(b.clipRect.x + b.clipRect.z)) - x;
